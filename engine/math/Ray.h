@@ -1,0 +1,21 @@
+#pragma once
+// A half-line from an origin along a normalised direction.
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction{0, 0, 1};
+
+    Ray() = default;
+    Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+struct Ray2D {
+    Vector2 origin;
+    Vector2 direction{1, 0};
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes for the game's small data files.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class FileUtil {
+public:
+    // The file's bytes, or nullopt when it is missing or unreadable (an unreadable existing
+    // file also logs one warning; a missing one is an ordinary first-launch case).
+    static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
+
+    // Replaces the file's content so that a crash at any moment leaves either the old or the
+    // new content: writes a temporary file in the same folder, flushes it to disk and renames
+    // it over the target. The folder must exist. False (and one error line) on failure.
+    static bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text);
+
+    // Creates the folder and its parents. True when it exists as a folder afterwards.
+    static bool EnsureDirectory(const std::filesystem::path& path);
+
+    static bool Exists(const std::filesystem::path& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,340 @@
+#include "engine/storage/PlayerPrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Another copy of the program may hold the write lock for a moment; wait briefly for it
+// rather than failing the save at once.
+constexpr int kBusyTimeoutMs = 250;
+
+// Failures that say nothing about the file itself: waiting, memory, a full disk or an I/O
+// fault. The file is left where it is for these.
+bool IsEnvironmentFailure(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool prepared() const { return rc_ == SQLITE_OK; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+};
+
+std::string LocalTimeStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+bool BindValue(sqlite3_stmt* stmt, int index, const PlayerPrefsStore::Value& value) {
+    if (auto* i = std::get_if<int32_t>(&value)) return sqlite3_bind_int(stmt, index, *i) == SQLITE_OK;
+    if (auto* f = std::get_if<float>(&value)) return sqlite3_bind_double(stmt, index, *f) == SQLITE_OK;
+    const auto& s = std::get<std::string>(value);
+    return sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT) ==
+           SQLITE_OK;
+}
+
+// The stored value as the type it was written with; the column has no declared type, so
+// SQLite keeps each value's own storage class.
+std::optional<PlayerPrefsStore::Value> ReadValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER: {
+            sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+                return std::nullopt;
+            return PlayerPrefsStore::Value{static_cast<int32_t>(v)};
+        }
+        case SQLITE_FLOAT:
+            return PlayerPrefsStore::Value{static_cast<float>(sqlite3_column_double(stmt, column))};
+        case SQLITE_TEXT: {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            return PlayerPrefsStore::Value{std::string(text, sqlite3_column_bytes(stmt, column))};
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+PlayerPrefsStore::PlayerPrefsStore(std::filesystem::path file) : file_(std::move(file)) {
+    std::error_code ec;
+    auto folder = file_.parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        Log::Error("PlayerPrefs: cannot create the folder of " + file_.string() +
+                   "; values are kept in memory only");
+        return;
+    }
+
+    auto failure = OpenFile();
+    if (!failure) return;
+    const std::string reason = failure->message;
+    if (IsEnvironmentFailure(failure->code) || !std::filesystem::exists(file_, ec)) {
+        Log::Error("PlayerPrefs: cannot open " + file_.string() + " (" + reason +
+                   "); values are kept in memory only");
+        return;
+    }
+
+    auto aside = SetAside();
+    if (!aside) {
+        Log::Error("PlayerPrefs: " + file_.string() + " is unreadable (" + reason +
+                   ") and cannot be moved aside; values are kept in memory only");
+        return;
+    }
+    if (auto again = OpenFile()) {
+        Log::Error("PlayerPrefs: " + file_.string() + " is unreadable (" + reason + "); moved it to " +
+                   aside->string() + " but cannot create a new store (" + again->message +
+                   "); values are kept in memory only");
+        return;
+    }
+    Log::Error("PlayerPrefs: " + file_.string() + " is unreadable (" + reason + "); moved it to " +
+               aside->string() + " and started from defaults");
+}
+
+PlayerPrefsStore::~PlayerPrefsStore() { CloseFile(); }
+
+void PlayerPrefsStore::CloseFile() {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::optional<PlayerPrefsStore::SqlFailure> PlayerPrefsStore::OpenFile() {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        SqlFailure failure{rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+        sqlite3_close_v2(db);
+        return failure;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    auto fail = [db](std::optional<std::string> message = std::nullopt,
+                     int code = 0) -> std::optional<SqlFailure> {
+        SqlFailure failure{code ? code : sqlite3_extended_errcode(db),
+                           message ? *message : sqlite3_errmsg(db)};
+        sqlite3_close_v2(db);
+        return failure;
+    };
+
+    // WAL: a commit only appends to the log, so a process killed in the middle of one leaves
+    // the previous commit readable. FULL: the log is flushed to disk before Save returns, so
+    // a saved value also survives a power cut (NORMAL could lose the last commits there).
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail();
+
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (!check.prepared()) return fail();
+        rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return fail();
+        auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        std::string answer = verdict ? verdict : "";
+        if (answer != "ok") return fail("quick_check: " + answer, SQLITE_CORRUPT);
+    }
+
+    if (sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail();
+
+    std::map<std::string, Value, std::less<>> loaded;
+    {
+        Statement select(db, "SELECT key, value FROM prefs");
+        if (!select.prepared()) return fail();
+        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+            auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+            if (!key) continue;
+            // Values this store never writes (blobs, nulls, 64-bit integers) read as absent.
+            if (auto value = ReadValue(select.get(), 1))
+                loaded.insert_or_assign(std::string(key, sqlite3_column_bytes(select.get(), 0)),
+                                        std::move(*value));
+        }
+        if (rc != SQLITE_DONE) return fail();
+    }
+
+    db_ = db;
+    values_ = std::move(loaded);
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> PlayerPrefsStore::SetAside() {
+    const std::string stamp = LocalTimeStamp();
+    auto target = WithSuffix(file_, ".corrupt-" + stamp);
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n)
+        target = WithSuffix(file_, ".corrupt-" + stamp + "-" + std::to_string(n));
+
+    std::filesystem::rename(file_, target, ec);
+    if (ec) return std::nullopt;
+    // The log belongs to the old file: left in place, SQLite would replay it into the new one.
+    for (const char* sidecar : {"-wal", "-shm"}) {
+        auto from = WithSuffix(file_, sidecar);
+        if (!std::filesystem::exists(from, ec)) continue;
+        std::filesystem::rename(from, WithSuffix(target, sidecar), ec);
+        if (ec) std::filesystem::remove(from, ec);
+    }
+    return target;
+}
+
+void PlayerPrefsStore::Put(std::string_view key, Value value) {
+    values_.insert_or_assign(std::string(key), value);
+    pending_.insert_or_assign(std::string(key), std::move(value));
+}
+
+template <class T> const T* PlayerPrefsStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+void PlayerPrefsStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
+
+int32_t PlayerPrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    auto* value = Find<int32_t>(key);
+    return value ? *value : defaultValue;
+}
+
+void PlayerPrefsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+
+float PlayerPrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto* value = Find<float>(key);
+    return value ? *value : defaultValue;
+}
+
+void PlayerPrefsStore::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
+
+std::string PlayerPrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto* value = Find<std::string>(key);
+    return value ? *value : std::string(defaultValue);
+}
+
+bool PlayerPrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PlayerPrefsStore::DeleteKey(std::string_view key) {
+    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    pending_.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void PlayerPrefsStore::DeleteAll() {
+    values_.clear();
+    pending_.clear();
+    deleteAllPending_ = true;
+}
+
+bool PlayerPrefsStore::Save() {
+    if (!HasUnsavedChanges()) return true;
+    // Without a file the open has already said why; every later Save would only repeat it.
+    if (!db_) return false;
+
+    auto failure = Commit(deleteAllPending_, pending_);
+    if (!failure) {
+        pending_.clear();
+        deleteAllPending_ = false;
+        return true;
+    }
+    if (IsDamage(failure->code)) return RecoverWhileSaving(*failure);
+    Log::Error("PlayerPrefs: saving " + file_.string() + " failed (" + failure->message + ")");
+    return false;
+}
+
+// The file went bad under a running game (another program wrote into it, a disk fault): the
+// full set of values is still in memory, so it is written anew into a fresh file.
+bool PlayerPrefsStore::RecoverWhileSaving(const SqlFailure& failure) {
+    CloseFile();
+    auto current = std::move(values_);
+    auto aside = SetAside();
+    bool reopened = aside && !OpenFile();
+    values_ = std::move(current);
+    if (reopened) {
+        Changes everything;
+        for (const auto& [key, value] : values_) everything.emplace(key, value);
+        if (!Commit(true, everything)) {
+            pending_.clear();
+            deleteAllPending_ = false;
+            Log::Error("PlayerPrefs: " + file_.string() + " became unreadable while saving (" +
+                       failure.message + "); moved it to " + aside->string() +
+                       " and wrote the current values to a new store");
+            return true;
+        }
+    }
+    CloseFile();
+    Log::Error("PlayerPrefs: " + file_.string() + " became unreadable while saving (" +
+               failure.message + "); values are kept in memory only");
+    return false;
+}
+
+std::optional<PlayerPrefsStore::SqlFailure> PlayerPrefsStore::Commit(bool deleteAll,
+                                                                     const Changes& changes) {
+    auto failure = [this]() { return SqlFailure{sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)}; };
+    // IMMEDIATE takes the write lock up front, so a busy store fails here and not half-way.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return failure();
+
+    auto write = [&]() -> std::optional<SqlFailure> {
+        if (deleteAll && sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return failure();
+        Statement upsert(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
+        Statement erase(db_, "DELETE FROM prefs WHERE key = ?1");
+        if (!upsert.prepared() || !erase.prepared()) return failure();
+        for (const auto& [key, value] : changes) {
+            sqlite3_stmt* stmt = value ? upsert.get() : erase.get();
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            bool bound = sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()),
+                                           SQLITE_TRANSIENT) == SQLITE_OK &&
+                         (!value || BindValue(stmt, 2, *value));
+            if (!bound || sqlite3_step(stmt) != SQLITE_DONE) return failure();
+        }
+        return std::nullopt;
+    };
+
+    auto written = write();
+    if (!written && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return std::nullopt;
+    if (!written) written = failure();
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return written;
+}
+
+}  // namespace engine
