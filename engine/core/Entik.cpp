@@ -37,6 +37,15 @@ Entik* Entik::Create(std::string name, Transform* parent) {
     return raw;
 }
 
+Entik* Entik::CreateInScene(std::string name, Scene* scene) {
+    if (!scene) return Create(std::move(name), nullptr);
+    std::unique_ptr<Entik> entik(new Entik(std::move(name)));
+    Entik* raw = entik.get();
+    scene->AdoptRoot(std::move(entik));
+    Runtime::Current().RefreshActivation(raw);
+    return raw;
+}
+
 std::unique_ptr<Entik> Entik::CreateDetached(std::string name) {
     return std::unique_ptr<Entik>(new Entik(std::move(name)));
 }

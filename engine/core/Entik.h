@@ -22,6 +22,8 @@ public:
     static Entik* Create(std::string name = "Entik");
     // A new child of `parent` (a root of the active scene when parent is null).
     static Entik* Create(std::string name, Transform* parent);
+    // A new root entik of `scene`.
+    static Entik* CreateInScene(std::string name, Scene* scene);
     // A tree that lives in no scene and never runs hooks: prefab templates and asset storage.
     static std::unique_ptr<Entik> CreateDetached(std::string name);
 

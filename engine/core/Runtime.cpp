@@ -381,6 +381,12 @@ bool Runtime::SetActiveScene(Scene* scene) {
     return true;
 }
 
+Scene* Runtime::GetLoaded(const std::string& name) const {
+    for (auto& s : scenes_)
+        if (s->isLoaded_ && s->name() == name) return s.get();
+    return nullptr;
+}
+
 void Runtime::CollectRoots(std::vector<Entik*>& out) const {
     for (auto& s : scenes_) {
         if (s->unloading_) continue;
@@ -403,10 +409,19 @@ bool Runtime::RequestLoad(const std::string& name, LoadSceneMode mode, std::shar
     SceneRequest request;
     request.name = name;
     request.mode = mode;
-    request.dueFrame = time_.frameCount + (nextFrame ? 1 : 0);
+    // A request made between frames belongs to the coming frame.
+    long long current = frameDepth_ > 0 ? time_.frameCount : time_.frameCount + 1;
+    request.dueFrame = current + (nextFrame ? 1 : 0);
     request.op = std::move(op);
     sceneRequests_.push_back(std::move(request));
     return true;
+}
+
+bool Runtime::LoadSceneNow(const std::string& name) {
+    if (!RequestLoad(name, LoadSceneMode::Single, nullptr, false)) return false;
+    sceneRequests_.back().dueFrame = time_.frameCount;
+    ProcessSceneRequests();
+    return GetLoaded(name) != nullptr;
 }
 
 std::shared_ptr<AsyncOperation> Runtime::RequestUnload(Scene* scene) {
@@ -421,7 +436,7 @@ std::shared_ptr<AsyncOperation> Runtime::RequestUnload(Scene* scene) {
     request.isUnload = true;
     request.unload = Ref<Scene>(scene);
     request.name = scene->name();
-    request.dueFrame = time_.frameCount + 1;
+    request.dueFrame = (frameDepth_ > 0 ? time_.frameCount : time_.frameCount + 1) + 1;
     request.op = op;
     sceneRequests_.push_back(std::move(request));
     return op;

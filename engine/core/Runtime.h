@@ -87,7 +87,10 @@ public:
     Scene* activeScene() const { return activeScene_.get(); }
     bool SetActiveScene(Scene* scene);
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene* GetLoaded(const std::string& name) const;
     Scene* dontDestroyScene() const { return dontDestroy_.get(); }
+    // Loads a scene at once, outside any frame (the program's first scene).
+    bool LoadSceneNow(const std::string& name);
     bool RequestLoad(const std::string& name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op, bool nextFrame);
     std::shared_ptr<AsyncOperation> RequestUnload(Scene* scene);
     SceneSource& sceneSource() { return sceneSource_; }

@@ -1,0 +1,7 @@
+#pragma once
+// Registers every component type and asset kind of the program, so files can name them.
+namespace vorro_app {
+
+void RegisterEverything();
+
+}  // namespace vorro_app

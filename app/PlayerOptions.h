@@ -1,0 +1,29 @@
+#pragma once
+// What the command line asks of one run of the program.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vorro_app {
+
+struct PlayerOptions {
+    bool headless = false;
+    int width = 540;
+    int height = 960;
+    std::string scene;           // first scene; empty: the game's first scene
+    int frames = -1;             // stop after this many frames; headless default below
+    std::optional<float> fixedDt;
+    int screenshotEvery = 0;
+    std::string screenshotDir = "screenshots";
+    std::string dataDir;
+    bool dev = false;
+    std::string inputFile;
+    std::string traceFile;
+    std::string assetsDir;
+    uint64_t seed = 1;
+
+    static constexpr int kHeadlessDefaultFrames = 600;
+    static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+};
+
+}  // namespace vorro_app
