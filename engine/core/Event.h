@@ -25,6 +25,10 @@ public:
             }
     }
     bool empty() const { return listeners_.empty(); }
+    explicit operator bool() const { return !listeners_.empty(); }
+    int operator+=(Listener listener) { return Add(std::move(listener)); }
+    void operator-=(int id) { Remove(id); }
+    void operator()(Args... args) const { Invoke(args...); }
     void Clear() { listeners_.clear(); }
 
     void Invoke(Args... args) const {
