@@ -14,7 +14,9 @@
 namespace engine {
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 bool WriteFully(int fd, std::string_view text) {
     const char* data = text.data();

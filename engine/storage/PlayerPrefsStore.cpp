@@ -32,14 +32,11 @@ bool IsEnvironmentFailure(int code) {
     }
 }
 
-bool IsDamage(int code) {
-    int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    Statement(sqlite3* db, const char* sql) {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -51,6 +48,21 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_ERROR;
 };
+
+// SQLite's check reports one problem per line; the log wants one line with the first few.
+std::string OneLine(const std::string& text) {
+    constexpr size_t kMaxLength = 160;
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n')
+            line += "; ";
+        else
+            line += c;
+    }
+    if (line.size() > kMaxLength) line = line.substr(0, kMaxLength) + "...";
+    return line;
+}
 
 std::string LocalTimeStamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -68,8 +80,10 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
 }
 
 bool BindValue(sqlite3_stmt* stmt, int index, const PlayerPrefsStore::Value& value) {
-    if (auto* i = std::get_if<int32_t>(&value)) return sqlite3_bind_int(stmt, index, *i) == SQLITE_OK;
-    if (auto* f = std::get_if<float>(&value)) return sqlite3_bind_double(stmt, index, *f) == SQLITE_OK;
+    if (auto* i = std::get_if<int32_t>(&value))
+        return sqlite3_bind_int(stmt, index, *i) == SQLITE_OK;
+    if (auto* f = std::get_if<float>(&value))
+        return sqlite3_bind_double(stmt, index, *f) == SQLITE_OK;
     const auto& s = std::get<std::string>(value);
     return sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT) ==
            SQLITE_OK;
@@ -124,16 +138,18 @@ PlayerPrefsStore::PlayerPrefsStore(std::filesystem::path file) : file_(std::move
         return;
     }
     if (auto again = OpenFile()) {
-        Log::Error("PlayerPrefs: " + file_.string() + " is unreadable (" + reason + "); moved it to " +
-                   aside->string() + " but cannot create a new store (" + again->message +
-                   "); values are kept in memory only");
+        Log::Error("PlayerPrefs: " + file_.string() + " is unreadable (" + reason +
+                   "); moved it to " + aside->string() + " but cannot create a new store (" +
+                   again->message + "); values are kept in memory only");
         return;
     }
     Log::Error("PlayerPrefs: " + file_.string() + " is unreadable (" + reason + "); moved it to " +
                aside->string() + " and started from defaults");
 }
 
-PlayerPrefsStore::~PlayerPrefsStore() { CloseFile(); }
+PlayerPrefsStore::~PlayerPrefsStore() {
+    CloseFile();
+}
 
 void PlayerPrefsStore::CloseFile() {
     sqlite3_close_v2(db_);
@@ -142,7 +158,8 @@ void PlayerPrefsStore::CloseFile() {
 
 std::optional<PlayerPrefsStore::SqlFailure> PlayerPrefsStore::OpenFile() {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         SqlFailure failure{rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
         sqlite3_close_v2(db);
@@ -172,7 +189,7 @@ std::optional<PlayerPrefsStore::SqlFailure> PlayerPrefsStore::OpenFile() {
         if (rc != SQLITE_ROW) return fail();
         auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         std::string answer = verdict ? verdict : "";
-        if (answer != "ok") return fail("quick_check: " + answer, SQLITE_CORRUPT);
+        if (answer != "ok") return fail("quick_check: " + OneLine(answer), SQLITE_CORRUPT);
     }
 
     if (sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)",
@@ -223,19 +240,24 @@ void PlayerPrefsStore::Put(std::string_view key, Value value) {
     pending_.insert_or_assign(std::string(key), std::move(value));
 }
 
-template <class T> const T* PlayerPrefsStore::Find(std::string_view key) const {
+template <class T>
+const T* PlayerPrefsStore::Find(std::string_view key) const {
     auto it = values_.find(key);
     return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-void PlayerPrefsStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
+void PlayerPrefsStore::SetInt(std::string_view key, int32_t value) {
+    Put(key, value);
+}
 
 int32_t PlayerPrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
     auto* value = Find<int32_t>(key);
     return value ? *value : defaultValue;
 }
 
-void PlayerPrefsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PlayerPrefsStore::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+}
 
 float PlayerPrefsStore::GetFloat(std::string_view key, float defaultValue) const {
     auto* value = Find<float>(key);
@@ -251,7 +273,9 @@ std::string PlayerPrefsStore::GetString(std::string_view key, std::string_view d
     return value ? *value : std::string(defaultValue);
 }
 
-bool PlayerPrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PlayerPrefsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void PlayerPrefsStore::DeleteKey(std::string_view key) {
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
@@ -275,45 +299,24 @@ bool PlayerPrefsStore::Save() {
         deleteAllPending_ = false;
         return true;
     }
-    if (IsDamage(failure->code)) return RecoverWhileSaving(*failure);
+    // A file damaged under a running game is set aside by the next launch's check; until then
+    // the values live on in memory and later saves try again.
     Log::Error("PlayerPrefs: saving " + file_.string() + " failed (" + failure->message + ")");
-    return false;
-}
-
-// The file went bad under a running game (another program wrote into it, a disk fault): the
-// full set of values is still in memory, so it is written anew into a fresh file.
-bool PlayerPrefsStore::RecoverWhileSaving(const SqlFailure& failure) {
-    CloseFile();
-    auto current = std::move(values_);
-    auto aside = SetAside();
-    bool reopened = aside && !OpenFile();
-    values_ = std::move(current);
-    if (reopened) {
-        Changes everything;
-        for (const auto& [key, value] : values_) everything.emplace(key, value);
-        if (!Commit(true, everything)) {
-            pending_.clear();
-            deleteAllPending_ = false;
-            Log::Error("PlayerPrefs: " + file_.string() + " became unreadable while saving (" +
-                       failure.message + "); moved it to " + aside->string() +
-                       " and wrote the current values to a new store");
-            return true;
-        }
-    }
-    CloseFile();
-    Log::Error("PlayerPrefs: " + file_.string() + " became unreadable while saving (" +
-               failure.message + "); values are kept in memory only");
     return false;
 }
 
 std::optional<PlayerPrefsStore::SqlFailure> PlayerPrefsStore::Commit(bool deleteAll,
                                                                      const Changes& changes) {
-    auto failure = [this]() { return SqlFailure{sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)}; };
+    auto failure = [this]() {
+        return SqlFailure{sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)};
+    };
     // IMMEDIATE takes the write lock up front, so a busy store fails here and not half-way.
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return failure();
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failure();
 
     auto write = [&]() -> std::optional<SqlFailure> {
-        if (deleteAll && sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (deleteAll &&
+            sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
             return failure();
         Statement upsert(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
         Statement erase(db_, "DELETE FROM prefs WHERE key = ?1");
@@ -331,7 +334,8 @@ std::optional<PlayerPrefsStore::SqlFailure> PlayerPrefsStore::Commit(bool delete
     };
 
     auto written = write();
-    if (!written && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return std::nullopt;
+    if (!written && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return std::nullopt;
     if (!written) written = failure();
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return written;

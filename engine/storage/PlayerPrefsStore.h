@@ -59,10 +59,10 @@ private:
     std::optional<SqlFailure> OpenFile();
     std::optional<SqlFailure> Commit(bool deleteAll, const Changes& changes);
     std::optional<std::filesystem::path> SetAside();
-    bool RecoverWhileSaving(const SqlFailure& failure);
     void CloseFile();
     void Put(std::string_view key, Value value);
-    template <class T> const T* Find(std::string_view key) const;
+    template <class T>
+    const T* Find(std::string_view key) const;
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;

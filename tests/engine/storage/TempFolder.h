@@ -11,7 +11,8 @@ namespace vorro_test {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorro-storage-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vorro-storage-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }

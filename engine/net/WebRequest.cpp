@@ -1,0 +1,231 @@
+#include "engine/net/WebRequest.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/net/WebRequestQueue.h"
+#include "engine/net/WebRequestTransfer.h"
+
+namespace engine {
+namespace {
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view Trim(std::string_view text) {
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+WebRequest::WebRequest(Method method, std::string url) : method_(method), url_(std::move(url)) {}
+
+WebRequest::~WebRequest() {
+    if (queue_) queue_->Forget(*this);
+}
+
+std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::make_unique<WebRequest>(Method::Get, std::move(url));
+}
+
+std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
+                                             std::string contentType) {
+    auto request = std::make_unique<WebRequest>(Method::Post, std::move(url));
+    request->requestBody_ = std::move(body);
+    request->SetRequestHeader("Content-Type", std::move(contentType));
+    return request;
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::string value) {
+    if (sent_) {
+        Log::Error("WebRequest: header " + name + " set after " + url_ + " was sent; ignored");
+        return;
+    }
+    for (auto& [existing, existingValue] : requestHeaders_) {
+        if (EqualsIgnoreCase(existing, name)) {
+            existingValue = std::move(value);
+            return;
+        }
+    }
+    requestHeaders_.emplace_back(std::move(name), std::move(value));
+}
+
+std::string_view WebRequest::ResultName(Result result) {
+    switch (result) {
+        case Result::InProgress:
+            return "InProgress";
+        case Result::Success:
+            return "Success";
+        case Result::ConnectionError:
+            return "ConnectionError";
+        case Result::ProtocolError:
+            return "ProtocolError";
+        case Result::TimedOut:
+            return "TimedOut";
+        case Result::BodyTooLarge:
+            return "BodyTooLarge";
+        case Result::Aborted:
+            return "Aborted";
+    }
+    return "Unknown";
+}
+
+std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
+    for (auto& [key, value] : responseHeaders_)
+        if (EqualsIgnoreCase(key, name)) return value;
+    return std::nullopt;
+}
+
+void WebRequest::Send(Completion onDone) {
+    Send(Runtime::Current().Module<WebRequestQueue>(), std::move(onDone));
+}
+
+void WebRequest::Send(WebRequestQueue& queue, Completion onDone) {
+    if (sent_ || isDone()) {
+        Log::Error("WebRequest: " + url_ + (sent_ ? " was already sent" : " was aborted") +
+                   "; a request is sent once");
+        return;
+    }
+    sent_ = true;
+    completion_ = std::move(onDone);
+    queue.Add(*this);
+}
+
+void WebRequest::Abort() {
+    if (isDone()) return;
+    if (WebRequestQueue* queue = queue_) {
+        queue->Forget(*this);
+        // Known to the queue again so the callback runs at its next poll, like any ending.
+        queue->MarkFinished(*this);
+    }
+    ReleaseTransfer();
+    Complete(Result::Aborted, "Request aborted");
+}
+
+bool WebRequest::Start(WebRequestQueue& queue, uint64_t sequence) {
+    queue_ = &queue;
+    sequence_ = sequence;
+    transfer_ = std::make_unique<Transfer>();
+    CURL* easy = transfer_->easy = curl_easy_init();
+    if (!easy) {
+        Complete(Result::ConnectionError, "cannot create a transfer");
+        ReleaseTransfer();
+        return false;
+    }
+
+    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer_->errorText);
+    // Signals would reach the game's thread; the threaded resolver needs none.
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+    // Any encoding curl can decode; the body limit then applies to the decoded bytes.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vorro");
+    if (timeoutMs_ > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs_));
+    // Refuses an announced oversize body before any of it arrives.
+    if (maxBodyBytes_ > 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
+
+    if (method_ == Method::Post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody_.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(requestBody_.size()));
+        // Without this curl holds a larger body back for a second, waiting for "100 Continue".
+        transfer_->headers = curl_slist_append(transfer_->headers, "Expect:");
+    }
+    for (auto& [name, value] : requestHeaders_) {
+        // "Name;" is curl's way to send a header with an empty value.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        transfer_->headers = curl_slist_append(transfer_->headers, line.c_str());
+    }
+    if (transfer_->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer_->headers);
+    return true;
+}
+
+void WebRequest::Finish(int curlCode) {
+    long status = 0;
+    curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
+    responseCode_ = status;
+    std::string curlText = transfer_->errorText[0]
+                               ? transfer_->errorText
+                               : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    ReleaseTransfer();
+
+    if (curlCode == CURLE_OK) {
+        if (responseCode_ >= 400)
+            Complete(Result::ProtocolError,
+                     statusLine_.empty() ? "HTTP " + std::to_string(responseCode_) : statusLine_);
+        else
+            Complete(Result::Success, "");
+    } else if (bodyOverLimit_ || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        Complete(Result::BodyTooLarge,
+                 "response body exceeds " + std::to_string(maxBodyBytes_) + " bytes");
+    } else if (curlCode == CURLE_OPERATION_TIMEDOUT) {
+        Complete(Result::TimedOut, curlText);
+    } else {
+        Complete(Result::ConnectionError, curlText);
+    }
+}
+
+void WebRequest::Complete(Result result, std::string error) {
+    result_ = result;
+    error_ = std::move(error);
+}
+
+void WebRequest::InvokeCompletion() {
+    // Moved out first: the callback may destroy this request.
+    auto completion = std::move(completion_);
+    completion_ = nullptr;
+    if (completion) completion(*this);
+}
+
+void WebRequest::ReleaseTransfer() {
+    transfer_.reset();
+}
+
+size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
+    auto& request = *static_cast<WebRequest*>(self);
+    size_t bytes = size * count;
+    if (request.maxBodyBytes_ > 0 && request.body_.size() + bytes > request.maxBodyBytes_) {
+        request.bodyOverLimit_ = true;
+        return 0;  // anything short of `bytes` makes curl stop the transfer
+    }
+    request.body_.append(data, bytes);
+    return bytes;
+}
+
+size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto& request = *static_cast<WebRequest*>(self);
+    size_t bytes = size * count;
+    std::string_view line = Trim(std::string_view(data, bytes));
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new response begins (after a redirect or "100 Continue"): only the last one counts.
+        request.statusLine_ = std::string(line);
+        request.responseHeaders_.clear();
+        request.body_.clear();
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        request.responseHeaders_.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                              std::string(Trim(line.substr(colon + 1))));
+    }
+    return bytes;
+}
+
+}  // namespace engine
