@@ -56,6 +56,9 @@ public:
     Entik* ReadNode(const json& node, Transform* parent, Scene* scene, std::unique_ptr<Entik>* detachedOut,
                     const std::string& place);
     void ResolveReferences();
+    void ReadLooseValue(const json& v, void* field, const TypeDesc& type, const std::string& place) {
+        ReadValue(v, field, type, place);
+    }
 
 private:
     struct PendingRef {
@@ -538,6 +541,13 @@ std::unique_ptr<Entik> ReadPrefabJson(const json& doc, const std::string& source
     reader.ReadNode(doc, nullptr, nullptr, &root, "root");
     reader.ResolveReferences();
     return root;
+}
+
+void ReadValueJson(const json& v, void* field, const TypeDesc& type, const std::string& source,
+                   const std::string& place) {
+    TreeReader reader(source);
+    reader.ReadLooseValue(v, field, type, place);
+    reader.ResolveReferences();
 }
 
 bool ReadSceneFile(const std::string& path, Scene& scene) {

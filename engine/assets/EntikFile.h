@@ -27,6 +27,8 @@
 
 namespace engine {
 
+struct TypeDesc;
+
 // Builds the scene file at `path` into `scene`; false when the file cannot be read at all.
 bool ReadSceneFile(const std::string& path, Scene& scene);
 // Builds a detached template tree from a prefab file; null when the file cannot be read at all.
@@ -34,6 +36,11 @@ std::unique_ptr<Entik> ReadPrefabFile(const std::string& path);
 // Builds entik nodes from already parsed JSON; `source` names it in error lines.
 bool ReadSceneJson(const nlohmann::json& doc, const std::string& source, Scene& scene);
 std::unique_ptr<Entik> ReadPrefabJson(const nlohmann::json& doc, const std::string& source);
+
+// Reads one reflected value that belongs to no tree (a state behaviour's fields in a controller
+// file) with the same rules and error lines as a scene field; references can name prefabs only.
+void ReadValueJson(const nlohmann::json& v, void* field, const TypeDesc& type, const std::string& source,
+                   const std::string& place);
 
 // The serialized form of a tree (for debugging and round trips); references inside the tree
 // are written as {"ref": "#n"}.
