@@ -1,0 +1,113 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+InputSystem& InputSystem::Get() { return Runtime::Current().Module<InputSystem>(); }
+
+const Touch* InputSystem::FindTouch(int fingerId) const {
+    for (auto& t : touches_)
+        if (t.fingerId == fingerId) return &t;
+    return nullptr;
+}
+
+Touch* InputSystem::FindLive(int fingerId) {
+    for (auto& t : touches_)
+        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) return &t;
+    return nullptr;
+}
+
+void InputSystem::OnFrameBegin() {
+    frameEvents_.clear();
+    if (backend_) backend_->Poll(Runtime::Current().time().frameCount, frameEvents_);
+    ApplyFrame(frameEvents_);
+}
+
+void InputSystem::ApplyFrame(const std::vector<InputEvent>& events) {
+    // Fingers that lifted or were cancelled last frame are gone; the rest start out still.
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) {
+                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+                                  }),
+                   touches_.end());
+    for (auto& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    std::fill(std::begin(pressed_), std::end(pressed_), false);
+    std::fill(std::begin(released_), std::end(released_), false);
+
+    std::vector<InputEvent> pending = std::move(carried_);
+    carried_.clear();
+    pending.insert(pending.end(), events.begin(), events.end());
+
+    bool mouseChanged = false;
+    std::vector<int> changedFingers;
+    for (auto& e : pending) {
+        bool applied = e.IsMouse() ? ApplyMouse(e, mouseChanged) : ApplyTouch(e, changedFingers);
+        if (!applied) carried_.push_back(e);
+    }
+}
+
+bool InputSystem::ApplyMouse(const InputEvent& e, bool& changed) {
+    // After a press or release, the rest of the mouse's events wait: the frame that sees the
+    // press sees it where it happened.
+    if (changed) return false;
+    mousePosition_ = Vector3(e.position.x, e.position.y, 0.0f);
+    if (e.type == InputEventType::MouseMove || !Valid(e.button)) return true;
+    if (e.type == InputEventType::MouseDown && !held_[e.button]) {
+        held_[e.button] = pressed_[e.button] = true;
+        changed = true;
+    } else if (e.type == InputEventType::MouseUp && held_[e.button]) {
+        held_[e.button] = false;
+        released_[e.button] = true;
+        changed = true;
+    }
+    return true;
+}
+
+bool InputSystem::ApplyTouch(const InputEvent& e, std::vector<int>& changedFingers) {
+    if (std::find(changedFingers.begin(), changedFingers.end(), e.finger) != changedFingers.end()) return false;
+    Touch* live = FindLive(e.finger);
+    switch (e.type) {
+        case InputEventType::TouchDown:
+            if (!live) {
+                Touch t;
+                t.fingerId = e.finger;
+                t.position = e.position;
+                t.phase = TouchPhase::Began;
+                touches_.push_back(t);
+                changedFingers.push_back(e.finger);
+                return true;
+            }
+            [[fallthrough]];  // a finger reported down twice just moves
+        case InputEventType::TouchMove:
+            if (live) {
+                live->deltaPosition = live->deltaPosition + (e.position - live->position);
+                live->position = e.position;
+                if (live->phase == TouchPhase::Stationary) live->phase = TouchPhase::Moved;
+            }
+            return true;
+        case InputEventType::TouchUp:
+            if (live) {
+                live->deltaPosition = live->deltaPosition + (e.position - live->position);
+                live->position = e.position;
+                live->phase = TouchPhase::Ended;
+                changedFingers.push_back(e.finger);
+            }
+            return true;
+        case InputEventType::TouchCancel:
+            if (live) {
+                live->phase = TouchPhase::Cancelled;
+                changedFingers.push_back(e.finger);
+            }
+            return true;
+        default:
+            return true;
+    }
+}
+
+}  // namespace engine
