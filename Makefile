@@ -2,6 +2,7 @@
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 ARGS ?=
+SERVE_PORT ?= 8765
 
 .PHONY: setup run test bench serve asan clean
 
@@ -22,6 +23,12 @@ bench: setup
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORRO_BUILD_TESTS=OFF > /dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The development content server on 127.0.0.1 (see the README's "Content server").
+serve: setup
+	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORRO_BUILD_TESTS=OFF -DVORRO_BUILD_BENCH=OFF > /dev/null
+	@cmake --build build/release --target vorro-content-server -j $(JOBS)
+	@build/release/tools/content-server/vorro-content-server --port $(SERVE_PORT) $(ARGS)
 
 asan: setup
 	@cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORRO_SANITIZE=ON > /dev/null

@@ -123,7 +123,9 @@ std::optional<DateTime> DateTime::ParseHttpDate(const std::string& text) {
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char wday[4] = {}, mon[4] = {}, zone[4] = {};
     int d = 0, y = 0, hh = 0, mm = 0, ss = 0;
-    if (std::sscanf(text.c_str(), "%3s %d %3s %d %d:%d:%d %3s", wday, &d, mon, &y, &hh, &mm, &ss, zone) != 8)
+    // "%3s" stops after the three letters of the day, so the comma that follows is matched
+    // literally.
+    if (std::sscanf(text.c_str(), "%3s, %d %3s %d %d:%d:%d %3s", wday, &d, mon, &y, &hh, &mm, &ss, zone) != 8)
         return std::nullopt;
     if (std::strcmp(zone, "GMT") != 0 && std::strcmp(zone, "UTC") != 0) return std::nullopt;
     int month = 0;
