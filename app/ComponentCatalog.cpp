@@ -1,6 +1,16 @@
 #include "app/ComponentCatalog.h"
 
+#include "app/DemoComponents.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/input/InputComponents.h"
+#include "engine/physics2d/Physics2DComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UIComponents.h"
+#include "game/core/ZoLibComponents.h"
+#include "game/data/DataComponents.h"
+#include "game/stage/StageComponents.h"
 
 namespace vorro_app {
 
@@ -8,7 +18,21 @@ void RegisterEverything() {
     static bool done = false;
     if (done) return;
     done = true;
-    [[maybe_unused]] auto& registry = engine::ComponentRegistry::Get();
+    auto& registry = engine::ComponentRegistry::Get();
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterRenderAssets();
+    engine::RegisterUIComponents(registry);
+    engine::RegisterInputComponents(registry);
+    engine::RegisterAudioComponents(registry);
+    engine::RegisterAudioAssets();
+    engine::RegisterAnimationComponents(registry);
+    engine::RegisterAnimationAssets();
+    engine::RegisterPhysics2DComponents(registry);
+    engine::RegisterPhysics2DAssets();
+    RegisterZoLibCoreComponents(registry);
+    App::Core::RegisterDataComponents(registry);
+    App::Vorro::RegisterStageComponents(registry);
+    RegisterDemoComponents(registry);
 }
 
 }  // namespace vorro_app

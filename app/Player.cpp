@@ -1,18 +1,57 @@
 #include "app/Player.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "app/ComponentCatalog.h"
+#include "app/WindowEvents.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInputBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/WindowRenderBackend.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UISystem.h"
 
 namespace vorro_app {
+namespace {
 
+constexpr const char* kWindowTitle = "Vorro";
+
+void PrintNoDisplay(const std::string& reason) {
+    std::fprintf(stderr,
+                 "vorro: cannot open a window: %s\n"
+                 "  There seems to be no display. To run without one:\n"
+                 "    vorro --headless                       (software renderer; add --screenshot-every 60 for PNGs)\n"
+                 "  or start it under a virtual display:\n"
+                 "    xvfb-run -a -s \"-screen 0 1080x1920x24\" vorro\n",
+                 reason.empty() ? "no video device" : reason.c_str());
+}
+
+std::string ScreenshotPath(const std::string& dir, long long frame) {
+    char name[64];
+    std::snprintf(name, sizeof name, "frame_%06lld.png", frame);
+    return (std::filesystem::path(dir) / name).string();
+}
+
+void TakeScreenshot(engine::RenderSystem& render, const std::string& dir, long long frame) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string path = ScreenshotPath(dir, frame);
+    if (render.SaveScreenshot(path)) engine::Trace::Write("screenshot", {{"path", path}});
+}
+
+}  // namespace
+
+// The game's first scene once it exists; until then the engine demo.
 std::string DefaultFirstScene() { return "Demo"; }
 
 int Player::Run() {
@@ -41,6 +80,43 @@ int Player::Run() {
         return 2;
     }
 
+    // Renderer: a window, or a surface in memory when headless.
+    std::string renderer = options_.renderer.empty() ? (options_.headless ? "software" : "window") : options_.renderer;
+    auto& render = rt.Module<engine::RenderSystem>();
+    engine::WindowRenderBackend* window = nullptr;
+    if (renderer == "window") {
+        std::string error;
+        auto backend = engine::CreateWindowRenderBackend(kWindowTitle, options_.width, options_.height, &error);
+        if (!backend) {
+            PrintNoDisplay(error);
+            return 1;
+        }
+        window = backend.get();
+        render.SetBackend(std::move(backend));
+    } else if (renderer == "software") {
+        render.SetBackend(engine::CreateSoftwareRenderBackend(options_.width, options_.height));
+    } else {
+        render.SetBackend(engine::CreateNullRenderBackend(options_.width, options_.height));
+    }
+    if (options_.cutoutTop > 0 || options_.cutoutBottom > 0)
+        engine::Screen::SimulateCutout(options_.cutoutTop, options_.cutoutBottom);
+    engine::Trace::Write("renderer", {{"name", renderer}, {"width", render.screenWidth()}, {"height", render.screenHeight()}});
+
+    // Input: a script when given, else the window's mouse and touches.
+    auto& input = rt.Module<engine::InputSystem>();
+    engine::SdlInputBackend* windowInput = nullptr;
+    if (!options_.inputFile.empty()) {
+        auto script = engine::ScriptedInput::LoadFile(options_.inputFile);
+        if (!script) {
+            std::fprintf(stderr, "vorro: %s\n", script.error.c_str());
+            return 2;
+        }
+        input.SetBackend(std::move(script.input));
+    } else if (window) {
+        windowInput = input.SetBackend(std::make_unique<engine::SdlInputBackend>(options_.width, options_.height));
+    }
+    rt.Module<engine::UISystem>();  // answers the input layer's pointer-over-UI test from the start
+
     int frames = options_.frames;
     if (options_.headless) {
         rt.SetFixedFrameTime(options_.fixedDt.value_or(PlayerOptions::kHeadlessFrameTime));
@@ -53,9 +129,32 @@ int Player::Run() {
         std::fprintf(stderr, "vorro: the scene '%s' could not be loaded\n", first.c_str());
         return 2;
     }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
     for (int i = 0; frames < 0 || i < frames; ++i) {
-        rt.Frame();
+        bool screenshotNow = false;
+        if (window) {
+            WindowRequests requests = PumpWindowEvents(*window, windowInput);
+            if (requests.quit) break;
+            screenshotNow = requests.screenshot;
+            if (windowInput) windowInput->SetPixelSize(render.screenWidth(), render.screenHeight());
+        }
+        auto now = Clock::now();
+        float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        rt.Frame(real);
+        long long frame = rt.time().frameCount;
+        if (options_.screenshotEvery > 0 && frame % options_.screenshotEvery == 0) screenshotNow = true;
+        if (screenshotNow) TakeScreenshot(render, options_.screenshotDir, frame);
         if (app.quitRequested) break;
+        if (window) {
+            // Hold the frame rate the game asked for (60 when it asked for none).
+            int fps = app.targetFrameRate > 0 ? app.targetFrameRate : 60;
+            auto budget = std::chrono::duration<float>(1.0f / fps);
+            auto spent = Clock::now() - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
     }
     engine::Trace::Write("exit", {{"frames", static_cast<long long>(rt.time().frameCount)}});
     return 0;

@@ -21,6 +21,11 @@ struct PlayerOptions {
     std::string traceFile;
     std::string assetsDir;
     uint64_t seed = 1;
+    // "window", "software" or "null"; empty: the window, or software when headless.
+    std::string renderer;
+    // A simulated screen cut-out: pixels the safe area leaves out at the top and the bottom.
+    int cutoutTop = 0;
+    int cutoutBottom = 0;
 
     static constexpr int kHeadlessDefaultFrames = 600;
     static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;

@@ -1,26 +1,33 @@
 // vorro: the desktop player. Run with --help for the options.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 #include "app/Player.h"
 
 int main(int argc, char** argv) {
     vorro_app::PlayerOptions options;
     CLI::App cli{"Vorro: draw lines, drop them, make two numbered balls meet."};
     std::string size;
+    std::string cutout;
     float fixedDt = 0.0f;
-    cli.add_flag("--headless", options.headless, "Run without a window (software or null renderer)");
+    cli.add_flag("--headless", options.headless, "Run without a window: software renderer, PNG screenshots, no display needed");
     cli.add_option("--size", size, "Window or screen size in pixels, WxH (default 540x960)");
     cli.add_option("--scene", options.scene, "First scene to load (default: the game's first scene)");
     cli.add_option("--frames", options.frames, "Stop after N frames (headless default 600)");
     cli.add_option("--fixed-dt", fixedDt, "Fixed frame time in seconds (headless default 1/60)");
-    cli.add_option("--screenshot-every", options.screenshotEvery, "Write a PNG every N frames");
-    cli.add_option("--screenshot-dir", options.screenshotDir, "Folder for screenshots");
+    cli.add_option("--screenshot-every", options.screenshotEvery, "Write a PNG every N frames (window or headless)");
+    cli.add_option("--screenshot-dir", options.screenshotDir, "Folder for screenshots (default ./screenshots)");
     cli.add_option("--data-dir", options.dataDir, "Folder for saved data (default $XDG_DATA_HOME/vorro)");
     cli.add_flag("--dev", options.dev, "Development build: engine log, debug behaviour");
-    cli.add_option("--input", options.inputFile, "Replay a scripted input file");
+    cli.add_option("--input", options.inputFile, "Replay a scripted input file (JSON) instead of the mouse");
     cli.add_option("--trace", options.traceFile, "Write notable events as JSON Lines to FILE");
     cli.add_option("--assets", options.assetsDir, "Asset folder (default: the source tree's assets/)");
     cli.add_option("--seed", options.seed, "Random seed");
+    cli.add_option("--renderer", options.renderer, "window, software or null (default: window, software when headless)")
+        ->check(CLI::IsMember({"window", "software", "null"}));
+    cli.add_option("--cutout", cutout, "Simulate a screen cut-out: TOP[,BOTTOM] pixels outside the safe area");
+    cli.footer("Keys in the window: F11 full screen, F12 screenshot, Esc or closing the window quits.");
     CLI11_PARSE(cli, argc, argv);
 
     if (!size.empty()) {
@@ -32,6 +39,20 @@ int main(int argc, char** argv) {
         options.width = w;
         options.height = h;
     }
+    if (!cutout.empty()) {
+        int top = 0, bottom = 0;
+        int n = std::sscanf(cutout.c_str(), "%d,%d", &top, &bottom);
+        if (n < 1 || top < 0 || bottom < 0) {
+            std::fprintf(stderr, "vorro: --cutout must look like 132 or 132,102\n");
+            return 2;
+        }
+        options.cutoutTop = top;
+        options.cutoutBottom = bottom;
+    }
     if (fixedDt > 0.0f) options.fixedDt = fixedDt;
+    if (options.headless && options.renderer == "window") {
+        std::fprintf(stderr, "vorro: --headless has no window; use --renderer software or null\n");
+        return 2;
+    }
     return vorro_app::Player(options).Run();
 }

@@ -7,13 +7,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflector.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
 
 class Entik;
 class Transform;
-class Reflector;
 class Collision2D;
 class Collider2D;
 class RenderTexture;

@@ -1,0 +1,20 @@
+#pragma once
+// The desktop window's event pump: closing the window (or Esc) ends the run, F11 toggles full
+// screen, F12 asks for a screenshot, resizes reach the renderer and the input backend, and
+// pointer events go to the input backend.
+namespace engine {
+class SdlInputBackend;
+class WindowRenderBackend;
+}  // namespace engine
+
+namespace vorro_app {
+
+struct WindowRequests {
+    bool quit = false;
+    bool screenshot = false;
+};
+
+// Handles every event waiting now.
+WindowRequests PumpWindowEvents(engine::WindowRenderBackend& window, engine::SdlInputBackend* input);
+
+}  // namespace vorro_app

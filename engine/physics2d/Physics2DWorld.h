@@ -1,0 +1,127 @@
+#pragma once
+// The 2D physics of one runtime: a Box2D world stepped at the fixed step. Each step it
+//   1. applies what code changed since the last step (new or changed colliders, transforms
+//      moved by code, MovePosition, layer and material edits),
+//   2. steps Box2D, collecting contact begin and end events,
+//   3. writes the moved bodies' poses to their transforms,
+//   4. dispatches the collected events to the components of both sides (see ContactTracker2D).
+// Bodies and fixtures are only ever created or destroyed outside Box2D's step.
+#include <array>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector2.h"
+#include "engine/physics2d/RaycastHit2D.h"
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+class Transform;
+
+namespace detail {
+class ContactTracker2D;
+class LayerContactFilter2D;
+}  // namespace detail
+
+class Physics2DWorld : public EngineModule {
+public:
+    static constexpr int kDefaultRaycastLayers = ~(1 << 2);  // every layer but "Ignore Raycast"
+    static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+
+    Physics2DWorld();
+    ~Physics2DWorld() override;
+
+    int Order() const override { return 100; }  // before the 3D world
+    void OnFixedStep(float dt) override { Simulate(dt); }
+
+    // One step of `dt` seconds now (the fixed step calls it; tools and tests may too).
+    void Simulate(float dt);
+    // Hands what code changed (transforms, colliders, layers, materials) to Box2D now. Steps and
+    // queries do this themselves.
+    void SyncTransforms();
+
+    Vector2 gravity() const;
+    void set_gravity(Vector2 value);
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    bool queriesHitTriggers = true;
+    // A ray that starts inside a collider hits it at distance 0.
+    bool queriesStartInColliders = true;
+    // Queries see transforms moved since the last step.
+    bool autoSyncTransforms = true;
+
+    // Layer collision matrix: which layers' colliders touch each other (all by default).
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    int GetLayerCollisionMask(int layer) const;
+    void SetLayerCollisionMask(int layer, int mask);
+    bool LayersCollide(int layerA, int layerB) const;
+
+    // Queries. Depths filter by the colliders' world z.
+    Collider2D* OverlapPoint(Vector2 point, int layerMask, float minDepth, float maxDepth);
+    std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask, float minDepth, float maxDepth);
+    Collider2D* OverlapCircle(Vector2 center, float radius, int layerMask, float minDepth, float maxDepth);
+    RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask, float minDepth,
+                         float maxDepth);
+    std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                         float minDepth, float maxDepth);
+    // A 3D ray against the 2D colliders, each lying in the plane z = its transform's world z;
+    // nearest first.
+    RaycastHit2D GetRayIntersection(const Ray& ray, float distance, int layerMask);
+    std::vector<RaycastHit2D> GetRayIntersectionAll(const Ray& ray, float distance, int layerMask);
+
+    bool IsTouching(const Collider2D* a, const Collider2D* b) const;
+    bool IsTouchingLayers(const Collider2D* collider, int layerMask) const;
+
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    // Box2D itself, for benchmarks and tools; game code uses the components.
+    b2World& native() { return *world_; }
+
+    // Called by the components.
+    void AddBody(Rigidbody2D* body);
+    void RemoveBody(Rigidbody2D* body);
+    void AddCollider(Collider2D* collider);
+    void RemoveCollider(Collider2D* collider);
+    void ApplyMass(Rigidbody2D* body);
+    void RebuildFreezeJoint(Rigidbody2D* body);
+    // The transform and the body agree: nothing to sync for this body until code moves it.
+    void WritePose(Rigidbody2D* body);
+
+private:
+    struct Candidate;
+
+    void SyncBody(Rigidbody2D* body);
+    void SyncCollider(Collider2D* collider);
+    Rigidbody2D* FindOwningBody(const Collider2D* collider) const;
+    void DetachFixtures(Collider2D* collider);
+    void BuildFixtures(Collider2D* collider);
+    void UpdateMaterial(Collider2D* collider);
+    void ApplyMoves(float dt);
+    void FinishMoves();
+    void WriteBackPoses();
+    bool Accepts(const Collider2D* collider, int layerMask, float minDepth, float maxDepth) const;
+    void QueryPointCandidates(Vector2 point, int layerMask, float minDepth, float maxDepth,
+                              std::vector<Candidate>& out, bool firstOnly);
+    void BeginQuery();
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<detail::ContactTracker2D> contacts_;
+    std::unique_ptr<detail::LayerContactFilter2D> filter_;
+    b2Body* ground_ = nullptr;  // anchor of the joints that freeze body axes
+    std::array<int, 32> layerMasks_;
+    // Registration order, so every run walks them the same way.
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;
+    bool stepping_ = false;
+};
+
+}  // namespace engine

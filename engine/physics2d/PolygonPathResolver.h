@@ -1,0 +1,26 @@
+#pragma once
+// Turns closed paths of any shape (crossing themselves, running back along themselves, nested)
+// into convex pieces small enough for the physics engine. The pieces cover exactly the area
+// that the paths enclose under the non-zero winding rule, which is what a polygon collider's
+// paths mean. Zero-area parts (spikes, repeated points, collinear runs) vanish without notice.
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+struct ResolvedPaths {
+    std::vector<std::vector<Vector2>> pieces;  // convex, counter-clockwise, at most maxVertices each
+    std::string problem;                       // set when some area could not be split
+};
+
+class PolygonPathResolver {
+public:
+    // Coordinates beyond this are refused: they leave the exact integer range of the clipper.
+    static constexpr float kMaxCoordinate = 16000.0f;
+
+    static ResolvedPaths Resolve(const std::vector<std::vector<Vector2>>& paths, int maxVertices);
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Where drawing goes: the SDL window, a software surface (headless, PNG screenshots) or
+// nothing at all (tests and benchmarks). The renderer hands a backend screen-space
+// triangles that are already projected, lit, sorted and batched by texture and blend.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/render/Rect.h"
+#include "engine/render/ShaderInfo.h"
+
+namespace engine {
+
+class Texture;
+class RenderTexture;
+
+// Pixel coordinates with the origin at the top-left corner of the screen, y down; texture
+// coordinates with (0, 0) at the image's top-left.
+struct ScreenVertex {
+    float x = 0, y = 0;
+    Color32 color;
+    float u = 0, v = 0;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    virtual const char* name() const = 0;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // False for the null backend: nothing is rasterised and pixels read back are blank.
+    virtual bool drawsPixels() const = 0;
+    virtual void Resize(int width, int height) = 0;
+
+    virtual void BeginFrame() {}
+    virtual void Clear(Color color, const RectInt& area) = 0;
+    // Fills the area blending from `top` on its first row to `bottom` on its last (a plain sky).
+    virtual void ClearGradient(Color top, Color bottom, const RectInt& area);
+    // `vertices` holds whole triangles; `texture` may be null (vertex colours only).
+    virtual void DrawTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture, BlendMode blend,
+                               const RectInt& clip) = 0;
+    // Copies a screen area into `into` (resized to the area) and back.
+    virtual void ReadPixels(const RectInt& area, RenderTexture& into) = 0;
+    virtual void WritePixels(const RenderTexture& from, const RectInt& area) = 0;
+    // Shows the finished frame (the window backend) or keeps it for screenshots.
+    virtual void EndFrame() {}
+    // The last finished frame as a PNG file; false (with one error line) when it cannot be written.
+    virtual bool SavePNG(const std::string& path);
+
+    // Window backends only.
+    virtual bool isFullscreen() const { return false; }
+    virtual void SetFullscreen(bool) {}
+};
+
+// Creates no pixels; keeps the screen size and counts what it was asked to draw.
+std::unique_ptr<RenderBackend> CreateNullRenderBackend(int width, int height);
+// Rasterises into an off-screen RGBA surface; needs no display.
+std::unique_ptr<RenderBackend> CreateSoftwareRenderBackend(int width, int height);
+
+}  // namespace engine

@@ -1,0 +1,242 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Component.h"
+#include "engine/core/Entik.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int kDefaultWidth = 540;
+constexpr int kDefaultHeight = 960;
+// Pooled temporaries unused for this many frames are freed.
+constexpr long long kPoolKeepFrames = 4;
+
+template <class T> void Add(std::vector<Ref<T>>& list, T* item) {
+    for (auto& r : list)
+        if (r.get() == item) return;
+    list.emplace_back(item);
+}
+
+template <class T> void Remove(std::vector<Ref<T>>& list, T* item) {
+    list.erase(std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return !r || r.get() == item; }),
+               list.end());
+}
+
+bool Visible(const Component& c, int mask) {
+    if (!c.isActiveAndEnabled()) return false;
+    int layer = c.entik()->layer();
+    return layer < 0 || layer > 31 || (mask & (1 << layer)) != 0;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem() : backend_(CreateNullRenderBackend(kDefaultWidth, kDefaultHeight)) {}
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem& RenderSystem::Current() { return Runtime::Current().Module<RenderSystem>(); }
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    if (!backend) {
+        Log::Error("RenderSystem.SetBackend: no backend given; keeping " + std::string(backend_->name()));
+        return;
+    }
+    backend_ = std::move(backend);
+}
+
+void RenderSystem::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::Error("RenderSystem: screen size " + std::to_string(width) + "x" + std::to_string(height) +
+                   " is not a size; ignored");
+        return;
+    }
+    backend_->Resize(width, height);
+}
+
+void RenderSystem::Register(Camera* c) { Add(cameras_, c); }
+void RenderSystem::Unregister(Camera* c) { Remove(cameras_, c); }
+void RenderSystem::Register(Renderer* r) { Add(renderers_, r); }
+void RenderSystem::Unregister(Renderer* r) { Remove(renderers_, r); }
+void RenderSystem::Register(Light* l) { Add(lights_, l); }
+void RenderSystem::Unregister(Light* l) { Remove(lights_, l); }
+
+std::vector<Camera*> RenderSystem::cameras() const {
+    std::vector<Camera*> out;
+    for (auto& r : cameras_)
+        if (r && r->isActiveAndEnabled()) out.push_back(r.get());
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    return out;
+}
+
+std::vector<Renderer*> RenderSystem::renderers() const {
+    std::vector<Renderer*> out;
+    for (auto& r : renderers_)
+        if (r && r->isActiveAndEnabled()) out.push_back(r.get());
+    return out;
+}
+
+LightSetup RenderSystem::CurrentLight() const {
+    LightSetup setup;
+    for (auto& l : lights_) {
+        if (!l || !l->isActiveAndEnabled()) continue;
+        setup.direction = l->transform()->forward();
+        setup.color = l->color();
+        setup.intensity = l->intensity();
+        setup.ambient = l->ambient();
+        break;
+    }
+    return setup;
+}
+
+int RenderSystem::AddOverlayPass(int order, std::function<void()> pass) {
+    int id = nextOverlayId_++;
+    overlays_.push_back({id, order, std::move(pass)});
+    std::stable_sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    return id;
+}
+
+void RenderSystem::RemoveOverlayPass(int id) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
+                    overlays_.end());
+}
+
+void RenderSystem::DrawScreenTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture,
+                                       BlendMode blend, const RectInt& clip) {
+    if (vertices.size() < 3) return;
+    backend_->DrawTriangles(vertices, texture, blend, clip);
+    stats_.trianglesSubmitted += static_cast<int>(vertices.size() / 3);
+    stats_.trianglesDrawn += static_cast<int>(vertices.size() / 3);
+    ++stats_.drawCalls;
+}
+
+void RenderSystem::ClearScreen(Color color) { backend_->Clear(color, {0, 0, screenWidth(), screenHeight()}); }
+
+RectInt RenderSystem::ViewportOf(const Camera& camera) const {
+    Rect r = camera.pixelRect();
+    int x = static_cast<int>(std::lround(r.x));
+    int w = static_cast<int>(std::lround(r.width));
+    int h = static_cast<int>(std::lround(r.height));
+    // Camera rectangles count from the bottom; the backend's rows from the top.
+    int y = screenHeight() - static_cast<int>(std::lround(r.y)) - h;
+    return {x, y, w, h};
+}
+
+void RenderSystem::ClearCamera(Camera& camera, const RectInt& vp) {
+    switch (camera.clearFlags()) {
+        case CameraClearFlags::SolidColor: {
+            Color c = camera.backgroundColor();
+            c.a = 1.0f;
+            backend_->Clear(c, vp);
+            break;
+        }
+        case CameraClearFlags::Skybox:
+            // A plain sky: blue overhead fading to a pale horizon.
+            backend_->ClearGradient(Color{0.36f, 0.52f, 0.75f, 1}, Color{0.78f, 0.82f, 0.86f, 1}, vp);
+            break;
+        case CameraClearFlags::Depth:
+        case CameraClearFlags::Nothing:
+            break;
+    }
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    RectInt vp = ViewportOf(camera);
+    if (vp.empty()) return;
+    ClearCamera(camera, vp);
+    CameraPass pass(camera, vp, CurrentLight());
+    for (Renderer* r : renderers())
+        if (Visible(*r, camera.cullingMask())) r->Draw(pass);
+    pass.Flush(*backend_, stats_);
+    ++stats_.cameras;
+    RunPostEffects(camera, vp);
+}
+
+void RenderSystem::RunPostEffects(Camera& camera, const RectInt& vp) {
+    std::vector<Ref<Component>> effects;
+    for (auto& c : camera.entik()->components())
+        if (c->HasRenderImage() && c->isActiveAndEnabled()) effects.emplace_back(c.get());
+    if (effects.empty()) return;
+    RenderTexture* source = GetTemporary(vp.width, vp.height);
+    backend_->ReadPixels(vp, *source);
+    for (auto& effect : effects) {
+        if (!effect) continue;
+        RenderTexture* destination = GetTemporary(vp.width, vp.height);
+        // An effect that writes nothing passes the image on unchanged.
+        destination->mutablePixels() = source->pixels();
+        effect->OnRenderImage(*source, *destination);
+        destination->Apply();
+        ReleaseTemporary(source);
+        source = destination;
+    }
+    backend_->WritePixels(*source, vp);
+    ReleaseTemporary(source);
+}
+
+void RenderSystem::OnRender() {
+    stats_ = {};
+    backend_->BeginFrame();
+    auto list = cameras();
+    if (list.empty()) ClearScreen(Color::black());
+    for (Camera* c : list) {
+        Ref<Camera> alive(c);
+        if (alive && alive->isActiveAndEnabled()) RenderCamera(*c);
+    }
+    auto overlays = overlays_;  // a pass may add or remove passes
+    for (auto& o : overlays) o.pass();
+    backend_->EndFrame();
+    lastStats_ = stats_;
+    ++framesRendered_;
+}
+
+void RenderSystem::OnFrameEnd() {
+    long long frame = framesRendered_;
+    pool_.erase(std::remove_if(pool_.begin(), pool_.end(),
+                               [frame](const PooledTexture& p) {
+                                   return !p.inUse && frame - p.lastUsedFrame > kPoolKeepFrames;
+                               }),
+                pool_.end());
+}
+
+RenderTexture* RenderSystem::GetTemporary(int width, int height, int depthBits) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    for (auto& p : pool_)
+        if (!p.inUse && p.texture->width() == width && p.texture->height() == height &&
+            p.texture->depth() == depthBits) {
+            p.inUse = true;
+            p.lastUsedFrame = framesRendered_;
+            return p.texture.get();
+        }
+    pool_.push_back({std::make_unique<RenderTexture>(width, height, depthBits), true, framesRendered_});
+    return pool_.back().texture.get();
+}
+
+void RenderSystem::ReleaseTemporary(RenderTexture* texture) {
+    for (auto& p : pool_)
+        if (p.texture.get() == texture) {
+            if (!p.inUse) Log::Warning("RenderTexture.ReleaseTemporary: this texture was already released");
+            p.inUse = false;
+            p.lastUsedFrame = framesRendered_;
+            return;
+        }
+    Log::Error("RenderTexture.ReleaseTemporary: the texture did not come from GetTemporary");
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) { return backend_->SavePNG(path); }
+
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBits) {
+    return RenderSystem::Current().GetTemporary(width, height, depthBits);
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) { RenderSystem::Current().ReleaseTemporary(texture); }
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Entik.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+constexpr int kOverlayOrder = 100;
+
+template <class Handler> Component* FindHandler(Graphic* hit) {
+    if (!hit) return nullptr;
+    for (Transform* t = hit->transform(); t; t = t->parent())
+        for (auto& c : t->entik()->components())
+            if (dynamic_cast<Handler*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+    return nullptr;
+}
+
+Color32 Shade(Color c) {
+    return Color{Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b), Mathf::Clamp01(c.a)}.ToBytes();
+}
+
+}  // namespace
+
+UISystem::UISystem() {
+    auto& rt = Runtime::Current();
+    rt.Module<RenderSystem>().AddOverlayPass(kOverlayOrder, [] {
+        if (auto* ui = Runtime::Current().FindModule<UISystem>()) ui->Draw();
+    });
+    // Modules live as long as their runtime, so the registration never outlives this object
+    // while frames run.
+    rt.Module<InputSystem>().SetPointerOverUiTester(this);
+}
+
+UISystem& UISystem::Current() { return Runtime::Current().Module<UISystem>(); }
+
+void UISystem::Register(Canvas* canvas) {
+    for (auto& c : canvases_)
+        if (c.get() == canvas) return;
+    canvases_.emplace_back(canvas);
+}
+
+void UISystem::Unregister(Canvas* canvas) {
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                   [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; }),
+                    canvases_.end());
+}
+
+std::vector<Canvas*> UISystem::canvases() const {
+    std::vector<Canvas*> out;
+    for (auto& c : canvases_)
+        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c.get());
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    return out;
+}
+
+void UISystem::CollectGraphics(Canvas& canvas, std::vector<Graphic*>& out) {
+    canvas.entik()->VisitHierarchy(
+        [&](Entik* e) {
+            for (auto* g : e->GetComponents<Graphic>())
+                if (g->isActiveAndEnabled()) out.push_back(g);
+        },
+        false);
+}
+
+std::vector<Graphic*> UISystem::RaycastAll(Vector2 p) const {
+    std::vector<Graphic*> hits;
+    auto list = canvases();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        std::vector<Graphic*> graphics;
+        CollectGraphics(**it, graphics);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+            if ((*g)->raycastTarget() && (*g)->Raycast(p)) hits.push_back(*g);
+    }
+    return hits;
+}
+
+Graphic* UISystem::Raycast(Vector2 p) const {
+    auto hits = RaycastAll(p);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+bool UISystem::IsPointerOverUi(Vector2 p) const { return Raycast(p) != nullptr; }
+
+void UISystem::PointerDown(int pointerId, Vector2 p) {
+    Graphic* hit = Raycast(p);
+    PointerEventData data{pointerId, p, p, hit && hit->canvas() ? hit->canvas()->worldCamera() : nullptr};
+    Press press;
+    press.position = p;
+    if (Component* down = FindHandler<IPointerDownHandler>(hit)) {
+        press.down = down;
+        dynamic_cast<IPointerDownHandler*>(down)->OnPointerDown(data);
+    }
+    if (Component* click = FindHandler<IPointerClickHandler>(hit)) press.click = click;
+    presses_[pointerId] = press;
+}
+
+void UISystem::PointerUp(int pointerId, Vector2 p) {
+    auto it = presses_.find(pointerId);
+    if (it == presses_.end()) return;
+    Press press = it->second;
+    presses_.erase(it);
+    Graphic* hit = Raycast(p);
+    PointerEventData data{pointerId, p, press.position, hit && hit->canvas() ? hit->canvas()->worldCamera() : nullptr};
+    if (press.down)
+        if (auto* up = dynamic_cast<IPointerUpHandler*>(press.down.get())) up->OnPointerUp(data);
+    // A click needs the release over the same handler the press went to.
+    if (press.click && FindHandler<IPointerClickHandler>(hit) == press.click.get())
+        dynamic_cast<IPointerClickHandler*>(press.click.get())->OnPointerClick(data);
+}
+
+void UISystem::OnFrameBegin() {
+    if (!EventSystem::current()) return;
+    auto& input = InputSystem::Get();
+    Vector3 mouse = input.mousePosition();
+    if (input.GetMouseButtonDown(0)) PointerDown(-1, {mouse.x, mouse.y});
+    if (input.GetMouseButtonUp(0)) PointerUp(-1, {mouse.x, mouse.y});
+    for (const Touch& t : input.touches()) {
+        if (t.phase == TouchPhase::Began) PointerDown(t.fingerId, t.position);
+        else if (t.phase == TouchPhase::Ended) PointerUp(t.fingerId, t.position);
+        else if (t.phase == TouchPhase::Cancelled) {
+            // Taken away by the system: the press ends without a click.
+            auto it = presses_.find(t.fingerId);
+            if (it == presses_.end()) continue;
+            Ref<Component> down = it->second.down;
+            presses_.erase(it);
+            if (auto* up = down ? dynamic_cast<IPointerUpHandler*>(down.get()) : nullptr)
+                up->OnPointerUp({t.fingerId, t.position, t.position, nullptr});
+        }
+    }
+}
+
+void UISystem::DrawGraphic(Graphic& g, UIMesh& mesh, std::vector<ScreenVertex>& scratch) {
+    RectTransform* rt = g.rectTransform();
+    if (!rt) return;
+    Affine2D m = rt->localToScreen();
+    mesh.Clear();
+    g.Populate(mesh, m.UniformScale());
+    auto& rs = Runtime::Current().Module<RenderSystem>();
+    float h = static_cast<float>(rs.screenHeight());
+    RectInt full{0, 0, rs.screenWidth(), rs.screenHeight()};
+    Color tint = g.tint();
+    for (auto& batch : mesh.batches) {
+        scratch.clear();
+        for (auto& v : batch.vertices) {
+            Vector2 s = m.Apply(v.position);
+            scratch.push_back({s.x, h - s.y, Shade(v.color * tint), v.uv.x, v.uv.y});
+        }
+        if (batch.pixelSnap && !scratch.empty()) {
+            // One shift for the whole batch keeps every glyph image at its exact pixel size.
+            float dx = std::round(scratch[0].x) - scratch[0].x, dy = std::round(scratch[0].y) - scratch[0].y;
+            for (auto& v : scratch) {
+                v.x += dx;
+                v.y += dy;
+            }
+        }
+        rs.DrawScreenTriangles(scratch, batch.texture.get(), batch.blend, full);
+    }
+}
+
+void UISystem::Draw() {
+    auto& rs = Runtime::Current().Module<RenderSystem>();
+    UIMesh mesh;
+    mesh.wantsTextures = rs.backend().drawsPixels();
+    std::vector<ScreenVertex> scratch;
+    for (Canvas* canvas : canvases()) {
+        Ref<Canvas> alive(canvas);
+        std::vector<Graphic*> graphics;
+        CollectGraphics(*canvas, graphics);
+        for (Graphic* g : graphics) {
+            Ref<Graphic> keep(g);
+            if (keep) DrawGraphic(*g, mesh, scratch);
+        }
+        if (!alive) break;
+    }
+}
+
+}  // namespace engine

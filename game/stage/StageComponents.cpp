@@ -1,0 +1,32 @@
+#include "game/stage/StageComponents.h"
+
+#include "engine/animation/StateMachineBehaviourRegistry.h"
+#include "game/stage/Ball.h"
+#include "game/stage/BallBody.h"
+#include "game/stage/BallEye.h"
+#include "game/stage/BallEyeIdleCycleSetter.h"
+#include "game/stage/BallEyelid.h"
+#include "game/stage/Bomb.h"
+#include "game/stage/Charred.h"
+#include "game/stage/EmissionEffect.h"
+#include "game/stage/Line.h"
+#include "game/stage/Needle.h"
+#include "game/stage/NumberLabel.h"
+
+namespace App::Vorro {
+
+void RegisterStageComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Line>();
+    registry.Register<Ball>();
+    registry.Register<BallBody>();
+    registry.Register<BallEye>();
+    registry.Register<BallEyelid>();
+    registry.Register<App::Core::Charred>();
+    registry.Register<Needle>();
+    registry.Register<Bomb>();
+    registry.Register<App::Core::EmissionEffect>();
+    registry.Register<NumberLabel>();
+    engine::StateMachineBehaviourRegistry::Get().Register<BallEyeIdleCycleSetter>();
+}
+
+}  // namespace App::Vorro
