@@ -10,6 +10,7 @@
 #include "engine/ui/UIComponents.h"
 #include "game/core/ZoLibComponents.h"
 #include "game/data/DataComponents.h"
+#include "game/services/ServicesComponents.h"
 #include "game/stage/StageComponents.h"
 
 namespace vorro_app {
@@ -31,6 +32,7 @@ void RegisterEverything() {
     engine::RegisterPhysics2DAssets();
     RegisterZoLibCoreComponents(registry);
     App::Core::RegisterDataComponents(registry);
+    RegisterServicesComponents(registry);
     App::Vorro::RegisterStageComponents(registry);
     RegisterDemoComponents(registry);
 }

@@ -8,6 +8,7 @@
 #include "app/ComponentCatalog.h"
 #include "app/WindowEvents.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -116,6 +117,10 @@ int Player::Run() {
         windowInput = input.SetBackend(std::make_unique<engine::SdlInputBackend>(options_.width, options_.height));
     }
     rt.Module<engine::UISystem>();  // answers the input layer's pointer-over-UI test from the start
+
+    // Sound: the sound card in a window; a silent device that still keeps time when headless.
+    rt.Module<engine::AudioSystem>().OpenDevice(options_.headless ? engine::AudioDeviceKind::Null
+                                                                  : engine::AudioDeviceKind::Automatic);
 
     int frames = options_.frames;
     if (options_.headless) {

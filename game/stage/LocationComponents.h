@@ -1,0 +1,7 @@
+#pragma once
+// Makes the location changer creatable by name from scene and prefab files.
+namespace engine {
+class ComponentRegistry;
+}
+
+void RegisterLocationComponents(engine::ComponentRegistry& registry);
