@@ -99,7 +99,7 @@ TEST(BackgroundTexturesTest, DotsSitOnAStaggeredGridAndPaperCarriesRules) {
     // On a rule the sheet turns blue; half a rule away it stays cream.
     int onRule = 0, between = 0;
     for (float x = 4.0f; x < 9.0f; x += 0.5f) {
-        Color32 rule = At(*paper, x, 0.62f * 8 + 0.005f), blank = At(*paper, x, 0.62f * 8.5f);
+        Color32 rule = At(*paper, x, 0.62f * 8), blank = At(*paper, x, 0.62f * 8.5f);
         onRule += rule.b > rule.r + 10;
         between += blank.r >= blank.b;
     }
