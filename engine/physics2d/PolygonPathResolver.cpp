@@ -251,16 +251,22 @@ ResolvedPaths PolygonPathResolver::Resolve(const std::vector<std::vector<Vector2
     // 1. The enclosed area as strictly simple outlines with holes.
     ClipperLib::PolyTree tree;
     try {
-        ClipperLib::Clipper clipper;
-        clipper.StrictlySimple(true);
+        // A first, plain union drops the zero-area spikes and overlaps (a drawn strip's outline is
+        // mostly those); making thousands of them strictly simple directly takes seconds.
+        ClipperLib::Clipper rough;
         for (const auto& path : paths) {
             if (path.size() < 3) continue;
             if (!PathIsUsable(path)) {
                 result.problem = "a path has a point that is not a number or lies beyond +-16000";
                 continue;
             }
-            clipper.AddPath(ToPath(path), ClipperLib::ptSubject, true);
+            rough.AddPath(ToPath(path), ClipperLib::ptSubject, true);
         }
+        Paths area;
+        rough.Execute(ClipperLib::ctUnion, area, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        ClipperLib::Clipper clipper;
+        clipper.StrictlySimple(true);
+        clipper.AddPaths(area, ClipperLib::ptSubject, true);
         clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     } catch (const std::exception& e) {
         result.problem = std::string("the clipper refused the paths: ") + e.what();
