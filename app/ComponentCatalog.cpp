@@ -6,11 +6,14 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics2d/Physics2DComponents.h"
+#include "engine/physics3d/Physics3DComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UIComponents.h"
 #include "game/core/ZoLibComponents.h"
 #include "game/data/DataComponents.h"
 #include "game/services/ServicesComponents.h"
+#include "game/services/EffectsComponents.h"
+#include "game/stage/LocationComponents.h"
 #include "game/stage/StageComponents.h"
 
 namespace vorro_app {
@@ -30,10 +33,13 @@ void RegisterEverything() {
     engine::RegisterAnimationAssets();
     engine::RegisterPhysics2DComponents(registry);
     engine::RegisterPhysics2DAssets();
+    engine::RegisterPhysics3DComponents(registry);
     RegisterZoLibCoreComponents(registry);
     App::Core::RegisterDataComponents(registry);
     RegisterServicesComponents(registry);
     App::Vorro::RegisterStageComponents(registry);
+    RegisterLocationComponents(registry);
+    RegisterEffectsComponents(registry);
     RegisterDemoComponents(registry);
 }
 

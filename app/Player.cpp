@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/ComponentCatalog.h"
+#include "game/stage/StageCreator.h"
 #include "app/WindowEvents.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSystem.h"
@@ -134,6 +135,10 @@ int Player::Run() {
         std::fprintf(stderr, "vorro: the scene '%s' could not be loaded\n", first.c_str());
         return 2;
     }
+    // The debug stage of a stage scene played alone; read by its controller on the first frame.
+    if (options_.stage > 0)
+        for (auto* creator : engine::Entik::FindObjectsOfType<App::Vorro::StageCreator>(true))
+            creator->set_DebugStageNo(options_.stage);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

@@ -12,6 +12,7 @@ struct PlayerOptions {
     int height = 960;
     std::string scene;           // first scene; empty: the game's first scene
     int frames = -1;             // stop after this many frames; headless default below
+    int stage = 0;               // a stage scene played alone starts this layout (0: its own choice)
     std::optional<float> fixedDt;
     int screenshotEvery = 0;
     std::string screenshotDir = "screenshots";

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "Run without a window: software renderer, PNG screenshots, no display needed");
     cli.add_option("--size", size, "Window or screen size in pixels, WxH (default 540x960)");
     cli.add_option("--scene", options.scene, "First scene to load (default: the game's first scene)");
+    cli.add_option("--stage", options.stage, "Stage layout a stage scene played alone starts with (development)");
     cli.add_option("--frames", options.frames, "Stop after N frames (headless default 600)");
     cli.add_option("--fixed-dt", fixedDt, "Fixed frame time in seconds (headless default 1/60)");
     cli.add_option("--screenshot-every", options.screenshotEvery, "Write a PNG every N frames (window or headless)");

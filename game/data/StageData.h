@@ -18,6 +18,13 @@ struct StageData {
     // In development builds the debug panel's background, otherwise the entry's.
     Define::kLocation GetLocationType() const;
 
+    // The same keys as the stage list document (a debug stage list in a scene file).
+    void Reflect(engine::Reflector& r) {
+        r("GameType", GameType);
+        r("StageFrameNo", StageFrameNo);
+        r("LocationType", LocationType);
+    }
+
 private:
     Define::kLocation LocationType = Define::kLocation::Wood;
 };

@@ -347,7 +347,7 @@ Cell Voronoi(float X, float Y, float size, uint32_t seed) {
     for (int j = -1; j <= 1; ++j)
         for (int i = -1; i <= 1; ++i) {
             int x = cx + i, y = cy + j;
-            float px = x + 0.1f + 0.8f * Hash01(x, y, seed), py = y + 0.1f + 0.8f * Hash01(x, y, seed + 1);
+            float px = x + Hash01(x, y, seed), py = y + Hash01(x, y, seed + 1);
             float d = std::hypot(gx - px, gy - py) * size;
             if (d < out.f1) {
                 out.f2 = out.f1;
@@ -371,16 +371,26 @@ Rgb CorkGranule(int id, uint32_t seed) {
 void PaintCork(Canvas& canvas, uint32_t seed) {
     const Rgb pore = Hex(0x4E321C);
     canvas.Fill([&](float X, float Y, int x, int y) {
-        Cell big = Voronoi(X, Y, 0.11f, seed);
-        Cell fine = Voronoi(X, Y, 0.045f, seed + 10);
+        // Each layer on its own turned grid, so no straight rows line up across the board.
+        auto turned = [&](float angle, float& u, float& v) {
+            float c = std::cos(angle), s = std::sin(angle);
+            u = X * c - Y * s;
+            v = X * s + Y * c;
+        };
+        float u, v;
+        turned(0.35f, u, v);
+        Cell big = Voronoi(u, v, 0.12f, seed);
+        turned(1.1f, u, v);
+        Cell fine = Voronoi(u, v, 0.05f, seed + 10);
         Rgb c = Mix(CorkGranule(big.id, seed), CorkGranule(fine.id, seed + 20), 0.35f);
         // Granules are lighter in the middle and dark where they press together.
-        c = c * (1.04f - 0.5f * std::min(big.f1, 0.11f));
+        c = c * (1.04f - 0.5f * std::min(big.f1, 0.12f));
         float rim = 1.0f - SmoothStep(0.004f, 0.016f, big.f2 - big.f1);
         c = c * (1.0f - 0.22f * rim);
         c = c * (0.93f + 0.12f * Fbm(X * 0.8f, Y * 0.8f, 3, seed + 30));
         // Pores: small dark pits scattered over the board.
-        Cell pit = Voronoi(X, Y, 0.06f, seed + 40);
+        turned(-0.6f, u, v);
+        Cell pit = Voronoi(u, v, 0.06f, seed + 40);
         if (Hash01(pit.id, 3, seed) < 0.18f) {
             float radius = 0.006f + 0.01f * Hash01(pit.id, 4, seed);
             c = Mix(c, pore, 0.85f * (1.0f - SmoothStep(radius * 0.6f, radius, pit.f1)));

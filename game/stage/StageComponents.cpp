@@ -8,10 +8,14 @@
 #include "game/stage/BallEyelid.h"
 #include "game/stage/Bomb.h"
 #include "game/stage/Charred.h"
+#include "game/stage/DrawPoint.h"
 #include "game/stage/EmissionEffect.h"
+#include "game/stage/GameController.h"
 #include "game/stage/Line.h"
 #include "game/stage/Needle.h"
 #include "game/stage/NumberLabel.h"
+#include "game/stage/Stage.h"
+#include "game/stage/StageCreator.h"
 
 namespace App::Vorro {
 
@@ -26,6 +30,10 @@ void RegisterStageComponents(engine::ComponentRegistry& registry) {
     registry.Register<Bomb>();
     registry.Register<App::Core::EmissionEffect>();
     registry.Register<NumberLabel>();
+    registry.Register<DrawPoint>();
+    registry.Register<Stage>();
+    registry.Register<StageCreator>();
+    registry.Register<GameController>();
     engine::StateMachineBehaviourRegistry::Get().Register<BallEyeIdleCycleSetter>();
 }
 
