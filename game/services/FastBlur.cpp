@@ -29,7 +29,9 @@ void FastBlur::EndBlur(float duration) {
 
 void FastBlur::Fade(float from, float to, float duration) {
     _mFade.Kill();
-    _mFade = engine::DoValue(from, to, duration, [this](float v) { _mCurrentBlurSize = _blurSize * v; }).SetLink(this);
+    _mFade = engine::DoValue(from, to, duration, [this](float v) {
+                 _mCurrentBlurSize = _blurSize * v;
+             }).SetLink(this);
 }
 
 void FastBlur::OnRenderImage(engine::RenderTexture& source, engine::RenderTexture& destination) {
@@ -37,7 +39,8 @@ void FastBlur::OnRenderImage(engine::RenderTexture& source, engine::RenderTextur
     if (!_mBlueOn) return;
     if (!_material) {
         if (!_mReportedNoMaterial)
-            engine::Log::Error("FastBlur on '" + name() + "': no blur material set; the image is not blurred");
+            engine::Log::Error("FastBlur on '" + name() +
+                               "': no blur material set; the image is not blurred");
         _mReportedNoMaterial = true;
         return;
     }

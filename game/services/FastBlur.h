@@ -27,7 +27,9 @@ public:
     float blurSize() const { return _blurSize; }
     void set_blurSize(float size) { _blurSize = size; }
     const std::shared_ptr<engine::Material>& material() const { return _material; }
-    void set_material(std::shared_ptr<engine::Material> material) { _material = std::move(material); }
+    void set_material(std::shared_ptr<engine::Material> material) {
+        _material = std::move(material);
+    }
 
 private:
     void Fade(float from, float to, float duration);

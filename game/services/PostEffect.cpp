@@ -6,12 +6,15 @@
 
 namespace ZoLib {
 
-void PostEffect::Reflect(engine::Reflector& r) { r("material", material); }
+void PostEffect::Reflect(engine::Reflector& r) {
+    r("material", material);
+}
 
 void PostEffect::Start() {
     cam = GetComponent<engine::Camera>();
     if (!cam) {
-        engine::Log::Error("ZoLib.PostEffect on '" + name() + "': no Camera on this object; nothing to post-process");
+        engine::Log::Error("ZoLib.PostEffect on '" + name() +
+                           "': no Camera on this object; nothing to post-process");
         return;
     }
     cam->set_depthTextureMode(cam->depthTextureMode() | engine::DepthTextureMode::DepthNormals);

@@ -7,7 +7,8 @@
 void ScaleAppear::Execute(engine::Transform* transform, std::function<void()> callback) {
     auto sequence = engine::Sequence::Create();
     if (transform) {
-        sequence.Append(engine::DoScale(transform, 1.2f, 0.2f)).Append(engine::DoScale(transform, 1.0f, 0.05f));
+        sequence.Append(engine::DoScale(transform, 1.2f, 0.2f))
+            .Append(engine::DoScale(transform, 1.0f, 0.05f));
     } else {
         // Nothing to animate, but whoever waits for the callback still gets it.
         engine::Log::Error("ScaleAppear.Execute: no transform given; nothing scaled");

@@ -20,22 +20,34 @@ constexpr float kPi = 3.14159265f;
 struct Rgb {
     float r = 0, g = 0, b = 0;
 };
-Rgb operator*(Rgb c, float s) { return {c.r * s, c.g * s, c.b * s}; }
-Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb operator*(Rgb c, float s) {
+    return {c.r * s, c.g * s, c.b * s};
+}
+Rgb Mix(Rgb a, Rgb b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 constexpr Rgb Hex(uint32_t rgb) {
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f};
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 float SmoothStep(float e0, float e1, float x) {
     float t = Clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
 }
-float Fract(float v) { return v - std::floor(v); }
+float Fract(float v) {
+    return v - std::floor(v);
+}
 
 // Pixels in world units, y up from the bottom row; `unit` pixels make one world unit.
 struct Canvas {
-    Canvas(int width, int height) : w(width), h(height), unit(width / BackgroundTextures::kQuadWidth), px(size_t(width) * height) {}
+    Canvas(int width, int height)
+        : w(width),
+          h(height),
+          unit(width / BackgroundTextures::kQuadWidth),
+          px(size_t(width) * height) {}
     float X(int x) const { return (x + 0.5f) / unit; }
     float Y(int y) const { return (y + 0.5f) / unit; }
     float pixel() const { return 1.0f / unit; }
@@ -48,7 +60,8 @@ struct Canvas {
         Rgb& p = at(x, y);
         p = Mix(p, c, Clamp01(alpha));
     }
-    template <class F> void Fill(F&& f) {
+    template <class F>
+    void Fill(F&& f) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) at(x, y) = f(X(x), Y(y), x, y);
     }
@@ -61,7 +74,8 @@ struct Canvas {
 // Deterministic noise
 
 uint32_t Hash(int x, int y, uint32_t seed) {
-    uint32_t h = seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^ static_cast<uint32_t>(y) * 0xC2B2AE35u;
+    uint32_t h = seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^
+                 static_cast<uint32_t>(y) * 0xC2B2AE35u;
     h ^= h >> 16;
     h *= 0x7FEB352Du;
     h ^= h >> 15;
@@ -69,7 +83,9 @@ uint32_t Hash(int x, int y, uint32_t seed) {
     h ^= h >> 16;
     return h;
 }
-float Hash01(int x, int y, uint32_t seed) { return (Hash(x, y, seed) >> 8) * (1.0f / 16777216.0f); }
+float Hash01(int x, int y, uint32_t seed) {
+    return (Hash(x, y, seed) >> 8) * (1.0f / 16777216.0f);
+}
 
 // Smoothly interpolated lattice noise in [0, 1].
 float ValueNoise(float x, float y, uint32_t seed) {
@@ -123,7 +139,9 @@ float Ellipse(float px, float py, float cx, float cy, float rx, float ry, float 
 }
 
 // Coverage of a line `width` units wide at signed distance `d` from its middle.
-float Band(float d, float width, float soft) { return Clamp01((width * 0.5f - std::fabs(d)) / soft + 0.5f); }
+float Band(float d, float width, float soft) {
+    return Clamp01((width * 0.5f - std::fabs(d)) / soft + 0.5f);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Wood: vertical planks of staggered boards; rings from a log axis behind the cut, bent by
@@ -146,7 +164,8 @@ void PaintWood(Canvas& canvas, uint32_t seed) {
             int count = static_cast<int>(rng.Range(0, 2.6f));
             for (int k = 0; k < count; ++k)
                 knots[size_t(p) * boardsPerPlank + b].push_back(
-                    {rng.Range(0.3f, plankWidth - 0.3f), rng.Range(0.8f, boardLength - 0.8f), rng.Range(0.07f, 0.15f)});
+                    {rng.Range(0.3f, plankWidth - 0.3f), rng.Range(0.8f, boardLength - 0.8f),
+                     rng.Range(0.07f, 0.15f)});
         }
     canvas.Fill([&](float X, float Y, int, int) {
         int p = std::clamp(static_cast<int>(X / plankWidth), 0, planks - 1);
@@ -179,11 +198,14 @@ void PaintWood(Canvas& canvas, uint32_t seed) {
                 knotRing = 0.5f + 0.5f * std::cos(d / k.radius * kPi * 3.0f);
             }
         }
-        float ring = Fract(r * ringsPerUnit + (Fbm(lx * 3.0f, ly * 0.5f, 2, board + 1) - 0.5f) * 0.3f);
+        float ring =
+            Fract(r * ringsPerUnit + (Fbm(lx * 3.0f, ly * 0.5f, 2, board + 1) - 0.5f) * 0.3f);
         float lateWood = SmoothStep(0.5f, 0.8f, ring) * (1.0f - SmoothStep(0.88f, 1.0f, ring));
         float fibre = ValueNoise(lx * 38.0f, ly * 1.2f, board + 2);
         float mottle = Fbm(lx * 0.6f, ly * 0.3f, 3, board + 3);
-        Rgb c = Mix(light, dark, Clamp01(0.55f * lateWood + 0.22f * fibre + 0.25f * mottle - 0.05f)) * tone;
+        Rgb c =
+            Mix(light, dark, Clamp01(0.55f * lateWood + 0.22f * fibre + 0.25f * mottle - 0.05f)) *
+            tone;
         c = Mix(c, Mix(dark, seam, knotRing) * 0.95f, knotCore * 0.9f);
         // Gaps between planks and between boards, with a soft bevel beside them.
         float edge = std::min({lx, plankWidth - lx, ly, boardLength - ly});
@@ -213,7 +235,8 @@ void PaintPaper(Canvas& canvas, uint32_t seed) {
         float x = rng.Range(0, canvas.widthUnits()), y = rng.Range(0, canvas.heightUnits());
         float angle = rng.Range(0, 2 * kPi), bend = rng.Range(-6.0f, 6.0f);
         float length = rng.Range(0.06f, 0.32f);
-        float shade = rng.Range(0.0f, 1.0f) < 0.7f ? rng.Range(0.88f, 0.95f) : rng.Range(1.02f, 1.04f);
+        float shade =
+            rng.Range(0.0f, 1.0f) < 0.7f ? rng.Range(0.88f, 0.95f) : rng.Range(1.02f, 1.04f);
         float alpha = rng.Range(0.15f, 0.4f);
         for (float s = 0; s < length; s += step) {
             int px = static_cast<int>(x * canvas.unit), py = static_cast<int>(y * canvas.unit);
@@ -265,7 +288,8 @@ float Damask(float u, float v, float soft) {
 }
 
 void PaintWallPaper(Canvas& canvas, uint32_t seed) {
-    const Rgb ground = Hex(0x8FAE98), groundAlt = Hex(0x86A48F), ornament = Hex(0xEFE8D2), edge = Hex(0xC9B27A);
+    const Rgb ground = Hex(0x8FAE98), groundAlt = Hex(0x86A48F), ornament = Hex(0xEFE8D2),
+              edge = Hex(0xC9B27A);
     const float stripe = 1.4f, cell = 1.9f;
     canvas.Fill([&](float X, float Y, int x, int y) {
         int k = static_cast<int>(std::floor(X / stripe));
@@ -273,7 +297,8 @@ void PaintWallPaper(Canvas& canvas, uint32_t seed) {
         bool ornamented = (k & 1) == 0;
         Rgb c = ornamented ? ground : groundAlt;
         // Paper and print texture.
-        c = c * (0.97f + 0.04f * Fbm(X * 2.0f, Y * 2.0f, 3, seed) + 0.015f * (Hash01(x, y, seed + 1) - 0.5f));
+        c = c * (0.97f + 0.04f * Fbm(X * 2.0f, Y * 2.0f, 3, seed) +
+                 0.015f * (Hash01(x, y, seed + 1) - 0.5f));
         float soft = canvas.pixel();
         if (ornamented) {
             // Alternate ornamented stripes are dropped by half a cell.
@@ -299,10 +324,10 @@ struct Thread {
 };
 
 void PaintPlaid(Canvas& canvas, uint32_t seed) {
-    const Rgb red = Hex(0xC8473F), navy = Hex(0x3E4C78), green = Hex(0x4F7F5E), cream = Hex(0xF2E9D2),
-              yellow = Hex(0xF0CE62);
-    const Thread half[] = {{red, 16}, {navy, 2}, {red, 2}, {navy, 2}, {red, 2}, {green, 8}, {cream, 1},
-                           {green, 8}, {red, 2}, {navy, 6}, {yellow, 1}};
+    const Rgb red = Hex(0xC8473F), navy = Hex(0x3E4C78), green = Hex(0x4F7F5E),
+              cream = Hex(0xF2E9D2), yellow = Hex(0xF0CE62);
+    const Thread half[] = {{red, 16},  {navy, 2},  {red, 2}, {navy, 2}, {red, 2},   {green, 8},
+                           {cream, 1}, {green, 8}, {red, 2}, {navy, 6}, {yellow, 1}};
     // The sett runs forward then back (a symmetric sett), so it never shows a seam.
     std::vector<Rgb> sett;
     for (const Thread& t : half)
@@ -313,7 +338,8 @@ void PaintPlaid(Canvas& canvas, uint32_t seed) {
     // Two pixels a thread at the shipped size, whatever the resolution.
     const float threadWidth = 2.0f * BackgroundTextures::kQuadWidth / BackgroundTextures::kWidth;
     canvas.Fill([&](float X, float Y, int x, int y) {
-        int tx = static_cast<int>(std::floor(X / threadWidth)), ty = static_cast<int>(std::floor(Y / threadWidth));
+        int tx = static_cast<int>(std::floor(X / threadWidth)),
+            ty = static_cast<int>(std::floor(Y / threadWidth));
         Rgb warp = sett[size_t(((tx % threads) + threads) % threads)];
         Rgb weft = sett[size_t(((ty % threads) + threads) % threads)];
         // Each thread is dyed a little unevenly.
@@ -361,7 +387,8 @@ Cell Voronoi(float X, float Y, float size, uint32_t seed) {
 }
 
 Rgb CorkGranule(int id, uint32_t seed) {
-    const Rgb tan = Hex(0xC99A66), brown = Hex(0xA8743F), darkBrown = Hex(0x7A4F2A), pale = Hex(0xDDB788);
+    const Rgb tan = Hex(0xC99A66), brown = Hex(0xA8743F), darkBrown = Hex(0x7A4F2A),
+              pale = Hex(0xDDB788);
     float pick = Hash01(id, 1, seed), tone = Hash01(id, 2, seed);
     if (pick < 0.12f) return Mix(darkBrown, brown, tone * 0.5f);
     if (pick < 0.2f) return Mix(pale, tan, tone * 0.5f);
@@ -409,13 +436,16 @@ void PaintDots(Canvas& canvas, uint32_t seed) {
         // The nearest centre of the two interleaved square grids.
         auto nearest = [&](float ox, float oy) {
             float gx = X - ox, gy = Y - oy;
-            float dx = gx - std::round(gx / spacing) * spacing, dy = gy - std::round(gy / spacing) * spacing;
+            float dx = gx - std::round(gx / spacing) * spacing,
+                  dy = gy - std::round(gy / spacing) * spacing;
             return std::hypot(dx, dy);
         };
         float soft = canvas.pixel();
         float d = std::min(nearest(0, 0), nearest(spacing * 0.5f, spacing * 0.5f));
-        float shadowD = std::min(nearest(0.025f, -0.03f), nearest(spacing * 0.5f + 0.025f, spacing * 0.5f - 0.03f));
-        float weave = 0.985f + 0.02f * ValueNoise(X * 40.0f, Y * 40.0f, seed) + 0.01f * (Hash01(x, y, seed + 1) - 0.5f);
+        float shadowD = std::min(nearest(0.025f, -0.03f),
+                                 nearest(spacing * 0.5f + 0.025f, spacing * 0.5f - 0.03f));
+        float weave = 0.985f + 0.02f * ValueNoise(X * 40.0f, Y * 40.0f, seed) +
+                      0.01f * (Hash01(x, y, seed + 1) - 0.5f);
         Rgb c = ground * weave;
         c = c * (1.0f - 0.12f * (1.0f - SmoothStep(radius - 0.01f, radius + 0.04f, shadowD)));
         return Mix(c, dot * weave, Clamp01((radius - d) / soft + 0.5f));
@@ -431,24 +461,37 @@ std::string BackgroundTextures::Name(Define::kLocation style) {
     return Names::names[index];
 }
 
-std::shared_ptr<engine::Texture2D> BackgroundTextures::Create(Define::kLocation style, int width, int height,
-                                                              uint32_t seed) {
+std::shared_ptr<engine::Texture2D> BackgroundTextures::Create(Define::kLocation style, int width,
+                                                              int height, uint32_t seed) {
     if (width < 1 || height < 1) {
-        engine::Log::Error("BackgroundTextures.Create: size " + std::to_string(width) + "x" + std::to_string(height) +
-                           " has no pixels; no texture made");
+        engine::Log::Error("BackgroundTextures.Create: size " + std::to_string(width) + "x" +
+                           std::to_string(height) + " has no pixels; no texture made");
         return nullptr;
     }
     Canvas canvas(width, height);
     uint32_t styleSeed = seed * 7919u + static_cast<uint32_t>(style) * 104729u;
     switch (style) {
-        case kLocation::Wood: PaintWood(canvas, styleSeed); break;
-        case kLocation::Paper: PaintPaper(canvas, styleSeed); break;
-        case kLocation::WallPaper: PaintWallPaper(canvas, styleSeed); break;
-        case kLocation::Plaid: PaintPlaid(canvas, styleSeed); break;
-        case kLocation::Cork: PaintCork(canvas, styleSeed); break;
-        case kLocation::Dot: PaintDots(canvas, styleSeed); break;
+        case kLocation::Wood:
+            PaintWood(canvas, styleSeed);
+            break;
+        case kLocation::Paper:
+            PaintPaper(canvas, styleSeed);
+            break;
+        case kLocation::WallPaper:
+            PaintWallPaper(canvas, styleSeed);
+            break;
+        case kLocation::Plaid:
+            PaintPlaid(canvas, styleSeed);
+            break;
+        case kLocation::Cork:
+            PaintCork(canvas, styleSeed);
+            break;
+        case kLocation::Dot:
+            PaintDots(canvas, styleSeed);
+            break;
         default:
-            engine::Log::Error("BackgroundTextures.Create: location " + std::to_string(static_cast<int>(style)) +
+            engine::Log::Error("BackgroundTextures.Create: location " +
+                               std::to_string(static_cast<int>(style)) +
                                " is not a background style; no texture made");
             return nullptr;
     }
@@ -456,7 +499,8 @@ std::shared_ptr<engine::Texture2D> BackgroundTextures::Create(Define::kLocation 
     auto& out = texture->mutablePixels();
     for (size_t i = 0; i < out.size(); ++i) {
         const Rgb& c = canvas.px[i];
-        out[i] = {static_cast<uint8_t>(Clamp01(c.r) * 255.0f + 0.5f), static_cast<uint8_t>(Clamp01(c.g) * 255.0f + 0.5f),
+        out[i] = {static_cast<uint8_t>(Clamp01(c.r) * 255.0f + 0.5f),
+                  static_cast<uint8_t>(Clamp01(c.g) * 255.0f + 0.5f),
                   static_cast<uint8_t>(Clamp01(c.b) * 255.0f + 0.5f), 255};
     }
     texture->Apply();

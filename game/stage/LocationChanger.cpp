@@ -7,7 +7,9 @@
 
 namespace App::Core {
 
-void LocationChanger::Reflect(engine::Reflector& r) { r("_mObjects", _mObjects); }
+void LocationChanger::Reflect(engine::Reflector& r) {
+    r("_mObjects", _mObjects);
+}
 
 void LocationChanger::Change(Define::kLocation locationType) {
     for (auto& background : _mObjects)

@@ -3,4 +3,6 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/stage/LocationChanger.h"
 
-void RegisterLocationComponents(engine::ComponentRegistry& registry) { registry.Register<App::Core::LocationChanger>(); }
+void RegisterLocationComponents(engine::ComponentRegistry& registry) {
+    registry.Register<App::Core::LocationChanger>();
+}

@@ -50,15 +50,17 @@ TEST(BackgroundTexturesTest, TheShippedImagesAreWhatTheGeneratorDraws) {
     for (int i = 0; i < kStyles; ++i) {
         auto style = static_cast<kLocation>(i);
         SCOPED_TRACE(BackgroundTextures::Name(style));
-        auto shipped = Texture2D::LoadPNG(std::string(VORRO_ASSET_DIR) + "/resources/Backgrounds/Textures/" +
-                                          BackgroundTextures::Name(style) + ".png");
+        auto shipped =
+            Texture2D::LoadPNG(std::string(VORRO_ASSET_DIR) + "/resources/Backgrounds/Textures/" +
+                               BackgroundTextures::Name(style) + ".png");
         ASSERT_NE(shipped, nullptr) << "run vorro-backgrounds to make the images";
         auto drawn = BackgroundTextures::Create(style);
         ASSERT_NE(drawn, nullptr);
         ASSERT_EQ(shipped->width(), drawn->width());
         ASSERT_EQ(shipped->height(), drawn->height());
         // Rounding may differ by a level between compilers; a changed pattern differs by far more.
-        EXPECT_LE(MaxChannelDifference(*shipped, *drawn), 2) << "the images are stale: run vorro-backgrounds";
+        EXPECT_LE(MaxChannelDifference(*shipped, *drawn), 2)
+            << "the images are stale: run vorro-backgrounds";
     }
 }
 
@@ -79,10 +81,12 @@ TEST(BackgroundTexturesTest, TheSameSeedDrawsTheSamePixelsAndAnotherSeedAnotherP
 TEST(BackgroundTexturesTest, NoTwoStylesLookAlike) {
     std::vector<std::shared_ptr<Texture2D>> pictures;
     for (int i = 0; i < kStyles; ++i)
-        pictures.push_back(BackgroundTextures::Create(static_cast<kLocation>(i), kSmallWidth, kSmallHeight));
+        pictures.push_back(
+            BackgroundTextures::Create(static_cast<kLocation>(i), kSmallWidth, kSmallHeight));
     for (int i = 0; i < kStyles; ++i)
         for (int j = i + 1; j < kStyles; ++j)
-            EXPECT_GT(MeanDifference(*pictures[i], *pictures[j]), 12.0) << "styles " << i << " and " << j;
+            EXPECT_GT(MeanDifference(*pictures[i], *pictures[j]), 12.0)
+                << "styles " << i << " and " << j;
 }
 
 TEST(BackgroundTexturesTest, DotsSitOnAStaggeredGridAndPaperCarriesRules) {

@@ -56,7 +56,8 @@ protected:
     static std::vector<int> Visible(const LocationChanger& changer) {
         std::vector<int> shown;
         for (size_t i = 0; i < changer.objects().size(); ++i)
-            if (changer.objects()[i] && changer.objects()[i]->activeInHierarchy()) shown.push_back(static_cast<int>(i));
+            if (changer.objects()[i] && changer.objects()[i]->activeInHierarchy())
+                shown.push_back(static_cast<int>(i));
         return shown;
     }
 
@@ -157,7 +158,8 @@ Camera* StageCamera(bool orthographic) {
     cam->set_orthographicSize(5.35f);
     cam->set_fieldOfView(60.0f);
     // A perspective camera this far away frames the same 10.7 units at z = 0.
-    e->transform()->set_position({0, 0, orthographic ? -10.0f : -5.35f / std::tan(30.0f * 3.14159265f / 180.0f)});
+    e->transform()->set_position(
+        {0, 0, orthographic ? -10.0f : -5.35f / std::tan(30.0f * 3.14159265f / 180.0f)});
     cam->set_clearFlags(CameraClearFlags::SolidColor);
     cam->set_backgroundColor(Color{1, 0, 1, 1});
     return cam;
@@ -170,12 +172,15 @@ std::unique_ptr<RenderTexture> ReadFrame() {
     return frame;
 }
 
-bool IsClearColour(Color32 c) { return c.r > 240 && c.g < 15 && c.b > 240; }
+bool IsClearColour(Color32 c) {
+    return c.r > 240 && c.g < 15 && c.b > 240;
+}
 
 double MeanDifference(const RenderTexture& a, const RenderTexture& b) {
     double sum = 0;
     for (size_t i = 0; i < a.pixels().size(); ++i)
-        sum += std::abs(a.pixels()[i].r - b.pixels()[i].r) + std::abs(a.pixels()[i].g - b.pixels()[i].g) +
+        sum += std::abs(a.pixels()[i].r - b.pixels()[i].r) +
+               std::abs(a.pixels()[i].g - b.pixels()[i].g) +
                std::abs(a.pixels()[i].b - b.pixels()[i].b);
     return sum / (3.0 * a.pixels().size());
 }
@@ -206,7 +211,8 @@ TEST_F(LocationChangerTest, EachStyleRendersAsItsOwnFullScreenPicture) {
         auto style = static_cast<kLocation>(i);
         changer->Change(style);
         rt.Frame();
-        ASSERT_TRUE(RenderSystem::Current().SaveScreenshot((shots / ("Location" + BackgroundTextures::Name(style) + ".png")).string()));
+        ASSERT_TRUE(RenderSystem::Current().SaveScreenshot(
+            (shots / ("Location" + BackgroundTextures::Name(style) + ".png")).string()));
         auto frame = ReadFrame();
         // Filled to the corners: no clear colour shows anywhere along the edges.
         for (int x = 0; x < frame->width(); x += 9) {
@@ -223,14 +229,16 @@ TEST_F(LocationChangerTest, EachStyleRendersAsItsOwnFullScreenPicture) {
     }
     for (int i = 0; i < kStyles; ++i)
         for (int j = i + 1; j < kStyles; ++j)
-            EXPECT_GT(MeanDifference(*frames[i], *frames[j]), 12.0) << "styles " << i << " and " << j << " look alike";
+            EXPECT_GT(MeanDifference(*frames[i], *frames[j]), 12.0)
+                << "styles " << i << " and " << j << " look alike";
 
     // A perspective camera framing the same stage is filled as well.
     cam->entik()->SetActive(false);
     StageCamera(false);
     changer->Change(kLocation::Wood);
     rt.Frame();
-    ASSERT_TRUE(RenderSystem::Current().SaveScreenshot((shots / "LocationWoodPerspective.png").string()));
+    ASSERT_TRUE(
+        RenderSystem::Current().SaveScreenshot((shots / "LocationWoodPerspective.png").string()));
     auto frame = ReadFrame();
     for (auto [x, y] : {std::pair{0, 0}, {539, 0}, {0, 959}, {539, 959}, {270, 0}, {0, 480}})
         EXPECT_FALSE(IsClearColour(frame->GetPixel(x, y))) << x << "," << y;
