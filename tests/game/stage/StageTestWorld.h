@@ -1,11 +1,14 @@
 #pragma once
 // A runtime with every component type and the game's assets, for stage tests.
+#include <filesystem>
+
 #include "engine/animation/AnimationComponents.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Physics2DComponents.h"
@@ -29,6 +32,12 @@ public:
         App::Vorro::RegisterStageComponents(registry);
         engine::InitAssets(VORRO_ASSET_DIR);
         rt.SetFixedFrameTime(0.02f);
+        // Saved data goes to a fresh folder, never the user's own.
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("vorro-stage-test-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::remove_all(dataDir);
+        rt.application().persistentDataPath = dataDir.string();
+        rt.Module<engine::AudioSystem>().OpenDevice(engine::AudioDeviceKind::Null);
     }
     engine::Entik* Spawn(const std::string& prefab, engine::Vector3 at, engine::Transform* parent = nullptr) {
         engine::Entik* e = engine::Instantiate(engine::Resources::LoadPrefab(prefab), parent);
@@ -41,7 +50,12 @@ public:
         g->AddComponent<engine::BoxCollider2D>()->set_size(size);
         return g;
     }
+    ~StageTestWorld() {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
     engine::Runtime rt;
+    std::filesystem::path dataDir;
 };
 
 }  // namespace vorro_test
