@@ -54,7 +54,8 @@ void TakeScreenshot(engine::RenderSystem& render, const std::string& dir, long l
 }  // namespace
 
 // The game's first scene once it exists; until then the engine demo.
-std::string DefaultFirstScene() { return "Demo"; }
+// The stage scene played on its own, until the start-up scenes exist.
+std::string DefaultFirstScene() { return "VorroStage"; }
 
 int Player::Run() {
     engine::Runtime rt;
@@ -136,9 +137,17 @@ int Player::Run() {
         return 2;
     }
     // The debug stage of a stage scene played alone; read by its controller on the first frame.
-    if (options_.stage > 0)
+    auto applyStage = [this] {
+        if (options_.stage <= 0) return;
         for (auto* creator : engine::Entik::FindObjectsOfType<App::Vorro::StageCreator>(true))
             creator->set_DebugStageNo(options_.stage);
+    };
+    applyStage();
+    bool stageOnLoad = false;
+    rt.sceneLoaded().Add([&](engine::Scene*, engine::LoadSceneMode) {
+        if (stageOnLoad) applyStage();
+        stageOnLoad = false;
+    });
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -148,6 +157,10 @@ int Player::Run() {
             WindowRequests requests = PumpWindowEvents(*window, windowInput);
             if (requests.quit) break;
             screenshotNow = requests.screenshot;
+            if (requests.reload && options_.dev) {
+                engine::SceneManager::LoadScene(first);
+                stageOnLoad = true;
+            }
             if (windowInput) windowInput->SetPixelSize(render.screenWidth(), render.screenHeight());
         }
         auto now = Clock::now();

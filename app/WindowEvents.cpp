@@ -29,6 +29,7 @@ WindowRequests PumpWindowEvents(engine::WindowRenderBackend& window, engine::Sdl
                 if (e.key.keysym.sym == SDLK_F11) window.SetFullscreen(!window.isFullscreen());
                 else if (e.key.keysym.sym == SDLK_F12) requests.screenshot = true;
                 else if (e.key.keysym.sym == SDLK_ESCAPE) requests.quit = true;
+                else if (e.key.keysym.sym == SDLK_r) requests.reload = true;
                 break;
             default:
                 if (input) input->HandleEvent(e);

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     cli.add_option("--renderer", options.renderer, "window, software or null (default: window, software when headless)")
         ->check(CLI::IsMember({"window", "software", "null"}));
     cli.add_option("--cutout", cutout, "Simulate a screen cut-out: TOP[,BOTTOM] pixels outside the safe area");
-    cli.footer("Keys in the window: F11 full screen, F12 screenshot, Esc or closing the window quits.");
+    cli.footer("Keys in the window: F11 full screen, F12 screenshot, R reload the scene (--dev), Esc or closing the window quits.");
     CLI11_PARSE(cli, argc, argv);
 
     if (!size.empty()) {

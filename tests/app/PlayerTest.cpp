@@ -19,7 +19,7 @@ TEST(PlayerTest, HelpListsTheOptions) {
 
 TEST(PlayerTest, HeadlessRunOfTheDemoWritesScreenshotsAndATrace) {
     PlayerRun run;
-    auto r = run.Run("--headless --frames 20 --screenshot-every 10 --screenshot-dir shots --trace trace.jsonl");
+    auto r = run.Run("--headless --scene Demo --frames 20 --screenshot-every 10 --screenshot-dir shots --trace trace.jsonl");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_FALSE(r.trace.empty());
     for (const auto& line : r.trace) {
@@ -81,7 +81,7 @@ TEST(PlayerTest, ScriptedTapsReachTheButtonAndTheLink) {
         {"frame": 7, "type": "touch_up", "finger": 0, "x": 100, "y": 195},
         {"frame": 9, "type": "touch_down", "finger": 0, "x": 420, "y": 195},
         {"frame": 10, "type": "touch_up", "finger": 0, "x": 420, "y": 195}]})");
-    auto r = run.Run("--headless --frames 12 --input taps.json --trace trace.jsonl");
+    auto r = run.Run("--headless --scene Demo --frames 12 --input taps.json --trace trace.jsonl");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(r.HasEvent("ui_click", "name", "StartButton"));
     EXPECT_TRUE(r.HasEvent("demo_tap", "taps", 1));
