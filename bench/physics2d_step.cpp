@@ -3,6 +3,11 @@
 // stage-like scene: 6 balls, 40 drawn lines of 50 points (edge collider with radius 0.05, outline
 // polygon collider, body of mass 10, as a finished line has), 20 static parts.
 //
+// The lines lie on ledges rather than in one heap: 40 lines falling into a single pile make
+// Box2D 2.4 itself crawl (tens of thousands of shape contacts, and b2ContactManager::AddPair
+// walks a body's whole contact list for every new pair), which would measure nothing about the
+// bridge.
+//
 // Both worlds start identical and are stepped in turn, so every step of the bridge is timed
 // against a raw step of the same scene at the same moment; the ratio is bridge / raw.
 #include <benchmark/benchmark.h>
@@ -51,43 +56,53 @@ std::vector<Vector2> StripOutline(const std::vector<Vector2>& p, float width) {
     return path;
 }
 
+// A finished line: `count` points 0.12 apart, gently curved, with the colliders and the body
+// a line gets when the finger lifts.
+Entik* MakeLine(Vector2 at, int seed, int count) {
+    std::vector<Vector2> points;
+    for (int i = 0; i < count; ++i) {
+        float s = 0.12f * static_cast<float>(i);
+        points.push_back({s - 3.0f, 0.15f * std::sin(s * 1.3f + static_cast<float>(seed))});
+    }
+    Entik* e = Entik::Create("Mesh");
+    e->transform()->set_position(Vector3(at));
+    auto* edge = e->AddComponent<EdgeCollider2D>();
+    edge->SetPoints(points);
+    edge->set_edgeRadius(0.05f);
+    e->AddComponent<PolygonCollider2D>()->SetPath(0, StripOutline(points, 0.1f));
+    e->AddComponent<Rigidbody2D>()->set_mass(10.0f);
+    return e;
+}
+
+// A stage late in a try: 20 static parts (floor, two walls, 17 ledges), the 40 lines drawn so
+// far each dropped onto a ledge or the floor (two to a ledge, one above the other), and 6 balls
+// falling onto them.
 void BuildStage() {
-    // 20 static parts: floor, two walls, 17 tilted ledges.
     auto part = [](Vector2 at, Vector2 size, float degrees) {
         Entik* e = Entik::Create("Part");
         e->transform()->SetPositionAndRotation(Vector3(at), Quaternion::Euler(0, 0, degrees));
         e->AddComponent<BoxCollider2D>()->set_size(size);
     };
-    part({0, -8}, {24, 1}, 0);
-    part({-12, 0}, {1, 18}, 0);
-    part({12, 0}, {1, 18}, 0);
-    for (int i = 0; i < 17; ++i) {
-        float x = -9.0f + 18.0f * static_cast<float>(i % 6) / 5.0f;
-        float y = -5.0f + 2.2f * static_cast<float>(i / 6);
-        part({x, y}, {2.2f, 0.3f}, (i % 2 ? 12.0f : -12.0f));
-    }
-    // 6 balls, as they hang before the first stroke and then fall.
+    auto line = [](Vector2 at, int seed) { MakeLine(at, seed, 50); };
+    std::vector<Vector2> ledges;
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (ledges.size() < 17) ledges.push_back({-14.0f + 14.0f * static_cast<float>(column), -10.0f + 4.0f * static_cast<float>(row)});
+
+    part({0, -14}, {44, 1}, 0);
+    part({-22, 0}, {1, 30}, 0);
+    part({22, 0}, {1, 30}, 0);
+    for (size_t i = 0; i < ledges.size(); ++i) part(ledges[i], {7.0f, 0.5f}, i % 2 ? 4.0f : -4.0f);
+    int seed = 0;
+    for (Vector2 at : ledges)
+        for (float above : {0.6f, 1.2f}) line(at + Vector2{0, above}, seed++);
+    for (int i = 0; i < 40 - 2 * static_cast<int>(ledges.size()); ++i)
+        line({-15.0f + 7.5f * static_cast<float>(i % 5), -13.0f + 0.6f * static_cast<float>(i / 5)}, seed++);
     for (int i = 0; i < 6; ++i) {
         Entik* ball = Entik::Create("Ball");
-        ball->transform()->set_position({-7.5f + 3.0f * static_cast<float>(i), 3.0f, 0});
+        ball->transform()->set_position({-14.0f + 14.0f * static_cast<float>(i % 3), 12.0f + 2.0f * static_cast<float>(i / 3), 0});
         ball->AddComponent<CircleCollider2D>()->set_radius(0.5f);
         ball->AddComponent<Rigidbody2D>();
-    }
-    // 40 drawn lines of 50 points, 0.12 apart (about 6 long), gently curved, in three columns
-    // stacked above the stage with room between them.
-    for (int k = 0; k < 40; ++k) {
-        std::vector<Vector2> points;
-        for (int i = 0; i < 50; ++i) {
-            float s = 0.12f * static_cast<float>(i);
-            points.push_back({s - 3.0f, 0.4f * std::sin(s * 1.3f + static_cast<float>(k))});
-        }
-        Entik* line = Entik::Create("Mesh");
-        line->transform()->set_position({-7.0f + 7.0f * static_cast<float>(k % 3), 6.0f + 1.0f * static_cast<float>(k / 3), 0});
-        auto* edge = line->AddComponent<EdgeCollider2D>();
-        edge->SetPoints(points);
-        edge->set_edgeRadius(0.05f);
-        line->AddComponent<PolygonCollider2D>()->SetPath(0, StripOutline(points, 0.1f));
-        line->AddComponent<Rigidbody2D>()->set_mass(10.0f);
     }
 }
 
@@ -193,6 +208,30 @@ void BridgeAgainstBox2D(benchmark::State& state) {
     // 1 when the bridged world and the plain one moved identically all along: the same work.
     state.counters["identical"] = SamePoses(world.native(), *raw) ? 1 : 0;
 }
+
+// The step right after a finger lifts pays for the new line: resolving its outline into convex
+// pieces and creating its shapes.
+void FirstStepOfAFinishedLine(benchmark::State& state) {
+    Runtime rt;
+    Entik* floor = Entik::Create("Floor");
+    floor->transform()->set_position({0, -2, 0});
+    floor->AddComponent<BoxCollider2D>()->set_size({200, 1});
+    auto& world = rt.Module<Physics2DWorld>();
+    world.Simulate(kStep);
+    int seed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Entik* line = MakeLine({0, 0}, seed++, static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        world.Simulate(kStep);
+        state.PauseTiming();
+        Object::DestroyImmediate(line);
+        world.Simulate(kStep);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FirstStepOfAFinishedLine)->Name("Physics2DStep/FirstStepOfAFinishedLine/points")->Arg(50)->Arg(500)
+    ->Unit(benchmark::kMillisecond);
 
 // The first 2 s (everything falls and lands) and 8 s (the pile settles, bodies fall asleep).
 const bool registered = [] {

@@ -23,7 +23,7 @@ class ContactTracker2D;
 
 class Collision2D {
 public:
-    // The other side of the contact (Unity's naming: `collider` is the incoming one).
+    // The other side of the contact: `collider` is the one that came into contact with this one.
     Collider2D* collider() const { return collider_.get(); }
     Rigidbody2D* rigidbody() const { return rigidbody_.get(); }
     // This side: the collider whose entik receives the callback, and its body.

@@ -259,7 +259,12 @@ Rigidbody2D* Physics2DWorld::FindOwningBody(const Collider2D* collider) const {
 void Physics2DWorld::DetachFixtures(Collider2D* c) {
     if (c->host_ && !c->fixtures_.empty()) {
         WakeTouching(c->host_);
+        // Box2D recomputes a body's mass over all its shapes after every removal; with every
+        // density at 0 that is a quick walk, and ApplyMass computes the mass once afterwards.
+        for (b2Fixture* f = c->host_->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(0.0f);
         for (b2Fixture* f : c->fixtures_) c->host_->DestroyFixture(f);
+        for (b2Fixture* f = c->host_->GetFixtureList(); f; f = f->GetNext())
+            if (Collider2D* owner = box2d::ColliderOf(f)) f->SetDensity(owner->density());
     }
     c->fixtures_.clear();
     if (Rigidbody2D* body = c->body_) {
@@ -317,7 +322,7 @@ void Physics2DWorld::BuildFixtures(Collider2D* c) {
     c->builtMaterial_ = &material;
     c->builtMaterialRevision_ = material.revision();
     b2FixtureDef def;
-    def.density = c->density();
+    def.density = 0.0f;  // set below: a shape with density makes Box2D recompute the mass at once
     def.friction = material.friction();
     def.restitution = material.bounciness();
     def.isSensor = c->isTrigger();
@@ -357,6 +362,7 @@ void Physics2DWorld::BuildFixtures(Collider2D* c) {
             }
         }
     }
+    for (b2Fixture* f : c->fixtures_) f->SetDensity(c->density());
     if (c->fixtures_.empty() && !geometry.empty())
         Log::Warning(c->Describe() + ": every shape is too small or flat for the physics; it makes no shape");
 }

@@ -14,7 +14,7 @@ class PolygonCollider2D final : public Collider2D {
     VORRO_COMPONENT(PolygonCollider2D)
 
 public:
-    // Starts as a regular pentagon of radius 0.5, like a freshly added collider in an editor.
+    // Starts as a regular pentagon of radius 0.5, so a collider added without a path still has a shape.
     PolygonCollider2D();
 
     int pathCount() const { return static_cast<int>(paths_.size()); }

@@ -260,7 +260,11 @@ ResolvedPaths PolygonPathResolver::Resolve(const std::vector<std::vector<Vector2
                 result.problem = "a path has a point that is not a number or lies beyond +-16000";
                 continue;
             }
-            rough.AddPath(ToPath(path), ClipperLib::ptSubject, true);
+            // Repeated points, straight runs and there-and-back spikes enclose nothing: dropping
+            // them first leaves the union less than half the edges of a strip's outline.
+            Path cleaned = ToPath(path);
+            ClipperLib::CleanPolygon(cleaned);
+            if (cleaned.size() >= 3) rough.AddPath(cleaned, ClipperLib::ptSubject, true);
         }
         Paths area;
         rough.Execute(ClipperLib::ctUnion, area, ClipperLib::pftNonZero, ClipperLib::pftNonZero);

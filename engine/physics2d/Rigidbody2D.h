@@ -148,7 +148,6 @@ private:
 
     void ApplyType();
     void ApplyConstraints();
-    bool IsSimulating() const { return body_ != nullptr; }
 
     // Serialized settings.
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;

@@ -175,6 +175,12 @@ TEST(Rigidbody2DTest, KinematicMovePositionArrivesInOneStepAndPushesWhatIsInTheW
     EXPECT_NEAR(body->position().x, 1.0f, 1e-5f);
     EXPECT_GT(PositionOf(ball).x, 1.5f + 0.25f - 0.02f);
     EXPECT_GT(BodyOf(ball)->velocity().x, 0.0f);
+
+    body->MoveRotation(30.0f);
+    p.Frames(1);
+    EXPECT_NEAR(body->rotation(), 30.0f, 1e-4f);
+    EXPECT_NEAR(pusher->transform()->eulerAngles().z, 30.0f, 1e-3f);
+    EXPECT_EQ(body->angularVelocity(), 0.0f);
 }
 
 TEST(Rigidbody2DTest, GravityScaleAndDragShapeTheFall) {

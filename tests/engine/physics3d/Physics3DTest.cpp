@@ -92,6 +92,18 @@ TEST(Physics3DTest, ATouchRayLandsOnAMeshSurface) {
     EXPECT_TRUE(mesh->Raycast(Ray({0, 0, -10}, {0, 0, 1}), hit, 400.0f));
 }
 
+TEST(Physics3DTest, ABodyLandsOnAStaticMesh) {
+    PhysicsRuntime p;
+    auto* floor = Entik::Create("Floor")->AddComponent<MeshCollider>();
+    floor->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    Entik* ball = Entik::Create("Ball");
+    ball->transform()->set_position({1, 3, 1});
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>();
+    p.Frames(150);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+}
+
 TEST(Physics3DTest, AMeshRefusesIndicesThatDoNotMakeTriangles) {
     PhysicsRuntime p;
     LogCapture log;
