@@ -41,7 +41,8 @@ import solutions as solutions_mod  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DEFAULT_BINARY = os.path.join(ROOT, "build", "helper-stages", "app", "vorro")
-TAP_POINT = (2.8, 5.2)  # top right corner: every layout keeps it free
+# The top right corner (screen 520, 940), which every layout keeps free; the stage test taps there.
+TAP_POINT = strokes_mod.to_world(520, 940)
 
 
 # ---------------------------------------------------------------------------- shapes
@@ -163,7 +164,8 @@ def run(binary, stage, candidate, frames=720, shots=None, shot_every=30, check=T
             cmd += ["--renderer", "null"]
         done = subprocess.run(cmd, cwd=tmp, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if done.returncode != 0 or not os.path.exists(trace_path):
-            return Outcome("error", None, done.stdout.strip().splitlines()[-1:] and done.stdout.strip().splitlines()[-1])
+            last = done.stdout.strip().splitlines()[-1:] or [f"exit code {done.returncode}"]
+            return Outcome("error", None, last[0])
         return read_outcome(trace_path)
 
 
@@ -176,13 +178,13 @@ def run_many(binary, stage, candidates, frames, jobs):
 
 def parse_param(text):
     """name=lo:hi:n (n values, ends included) or name=v1,v2,..."""
-    name, spec = text.split("=", 1)
-    if ":" in spec:
-        lo, hi, n = spec.split(":")
+    name, values_text = text.split("=", 1)
+    if ":" in values_text:
+        lo, hi, n = values_text.split(":")
         lo, hi, n = float(lo), float(hi), int(n)
         values = [lo] if n == 1 else [round(lo + (hi - lo) * i / (n - 1), 4) for i in range(n)]
     else:
-        values = [float(v) for v in spec.split(",")]
+        values = [float(v) for v in values_text.split(",")]
     return name, values
 
 
@@ -309,10 +311,30 @@ def cmd_check(args):
     ok = True
     for (stage, what, _, _), outcome in zip(jobs, outcomes):
         good = outcome.cleared if what == "solution" else not outcome.cleared
+        if what == "solution":
+            strokes = solutions_mod.SOLUTIONS[stage]["strokes"]
+            note = f"clearance {clearance(stage, strokes):.2f}"
+            if not recorded_file_matches(stage, strokes):
+                good, note = False, note + f"; {solution_path(stage)} is stale, run write"
+        else:
+            free = layout.clearance(layout.colliders(stage), [TAP_POINT])
+            note = f"tap point {free:.2f} from the nearest collider"
+            good &= free > 0.1
         ok &= good
-        room = f"clearance {clearance(stage, solutions_mod.SOLUTIONS[stage]['strokes']):.2f}" if what == "solution" else ""
-        print(f"Stage{stage:<3} {what:<9} {str(outcome):<22} {'ok' if good else 'WRONG'}  {room}")
+        print(f"Stage{stage:<3} {what:<9} {str(outcome):<22} {'ok' if good else 'WRONG'}  {note}")
     sys.exit(0 if ok else 1)
+
+
+def solution_path(stage):
+    return os.path.join(ROOT, "assets", "solutions", f"Stage{stage}.input.json")
+
+
+def recorded_file_matches(stage, strokes):
+    try:
+        with open(solution_path(stage), encoding="utf-8") as f:
+            return f.read() == strokes_mod.document_text(strokes_mod.input_document(normalise(strokes)))
+    except OSError:
+        return False
 
 
 def cmd_overview(args):
@@ -334,7 +356,7 @@ def cmd_overview(args):
 def cmd_write(args):
     stages = args.stage or sorted(solutions_mod.SOLUTIONS)
     for stage in stages:
-        path = os.path.join(ROOT, "assets", "solutions", f"Stage{stage}.input.json")
+        path = solution_path(stage)
         strokes_mod.write_input(path, normalise(solutions_mod.SOLUTIONS[stage]["strokes"]))
         print("wrote", os.path.relpath(path, ROOT))
 
