@@ -40,7 +40,7 @@ SOLUTIONS = {
     6: {
         "idea": "a lid over the bomb pit, resting on the ends of both slopes",
         "strokes": [
-            [[-1.15, 0.55], [0.7, 0.38]],
+            [[-1.2, 0.6], [0.9, 0.5]],
         ],
     },
     7: {
