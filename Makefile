@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 SERVE_PORT ?= 8765
 
-.PHONY: setup run test bench serve asan clean
+.PHONY: setup run test bench serve asan install package clean
 
 setup:
 	@scripts/setup
@@ -34,6 +34,19 @@ asan: setup
 	@cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORRO_SANITIZE=ON > /dev/null
 	@cmake --build build/asan -j $(JOBS)
 	@cd build/asan && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Install the game (program, assets, desktop entry, icons, metainfo) under PREFIX.
+PREFIX ?= /usr/local
+install: setup
+	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORRO_BUILD_TESTS=OFF -DVORRO_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
+	@cmake --build build/release --target vorro -j $(JOBS)
+	@cmake --install build/release --prefix $(PREFIX)
+
+# A Debian package of the same files: build/release/vorro_<version>_<arch>.deb.
+package: setup
+	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORRO_BUILD_TESTS=OFF -DVORRO_BUILD_BENCH=OFF > /dev/null
+	@cmake --build build/release --target vorro -j $(JOBS)
+	@cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build

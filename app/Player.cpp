@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/AssetLocator.h"
 #include "app/ComponentCatalog.h"
 #include "game/stage/StageCreator.h"
 #include "app/WindowEvents.h"
@@ -60,6 +61,7 @@ std::string DefaultFirstScene() { return "VorroStage"; }
 int Player::Run() {
     engine::Runtime rt;
     auto& app = rt.application();
+    app.version = VORRO_VERSION;
     app.isDevelopmentBuild = options_.dev;
     engine::Log::SetEnabled(options_.dev);
     if (!options_.dataDir.empty()) app.persistentDataPath = options_.dataDir;
@@ -67,7 +69,14 @@ int Player::Run() {
     rt.random().Seed(options_.seed);
 
     RegisterEverything();
-    std::string assets = options_.assetsDir.empty() ? std::string(VORRO_ASSET_DIR) : options_.assetsDir;
+    AssetSearch search = AssetLocator::ForThisProgram(options_.assetsDir);
+    std::optional<std::filesystem::path> found = AssetLocator::Find(search);
+    if (!found) {
+        std::fprintf(stderr, "vorro: no asset folder (one holding scenes/) found; looked in %s\n",
+                     AssetLocator::Describe(AssetLocator::Candidates(search)).c_str());
+        return 2;
+    }
+    std::string assets = found->string();
     engine::InitAssets(assets);
 
     if (!options_.traceFile.empty()) {

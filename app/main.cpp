@@ -23,11 +23,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev", options.dev, "Development build: engine log, debug behaviour");
     cli.add_option("--input", options.inputFile, "Replay a scripted input file (JSON) instead of the mouse");
     cli.add_option("--trace", options.traceFile, "Write notable events as JSON Lines to FILE");
-    cli.add_option("--assets", options.assetsDir, "Asset folder (default: the source tree's assets/)");
+    cli.add_option("--assets", options.assetsDir, "Asset folder (default: the source tree in a development build, else the installed share/vorro)");
     cli.add_option("--seed", options.seed, "Random seed");
     cli.add_option("--renderer", options.renderer, "window, software or null (default: window, software when headless)")
         ->check(CLI::IsMember({"window", "software", "null"}));
     cli.add_option("--cutout", cutout, "Simulate a screen cut-out: TOP[,BOTTOM] pixels outside the safe area");
+    cli.set_version_flag("--version", std::string("vorro ") + VORRO_VERSION);
     cli.footer("Keys in the window: F11 full screen, F12 screenshot, R reload the scene (--dev), Esc or closing the window quits.");
     CLI11_PARSE(cli, argc, argv);
 
