@@ -1,10 +1,12 @@
 #include "app/ComponentCatalog.h"
 
 #include "app/DemoComponents.h"
+#include "app/MeshEffectsDemo.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/input/InputComponents.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics2d/Physics2DComponents.h"
 #include "engine/physics3d/Physics3DComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -14,6 +16,7 @@
 #include "game/services/ServicesComponents.h"
 #include "game/services/EffectsComponents.h"
 #include "game/stage/LocationComponents.h"
+#include "game/stage/MeshEffectComponents.h"
 #include "game/stage/StageComponents.h"
 
 namespace vorro_app {
@@ -34,13 +37,16 @@ void RegisterEverything() {
     engine::RegisterPhysics2DComponents(registry);
     engine::RegisterPhysics2DAssets();
     engine::RegisterPhysics3DComponents(registry);
+    engine::RegisterNavigationComponents(registry);
     RegisterZoLibCoreComponents(registry);
     App::Core::RegisterDataComponents(registry);
     RegisterServicesComponents(registry);
     App::Vorro::RegisterStageComponents(registry);
     RegisterLocationComponents(registry);
+    RegisterMeshEffectComponents(registry);
     RegisterEffectsComponents(registry);
     RegisterDemoComponents(registry);
+    RegisterMeshEffectsDemoComponents(registry);
 }
 
 }  // namespace vorro_app

@@ -46,6 +46,9 @@ protected:
     virtual btCollisionShape* CreateShape(Vector3 scale, bool mustBeConvex) = 0;
     // Where the shape sits in the collider's frame, before scaling.
     virtual Vector3 ShapeCenter() const { return Vector3::zero(); }
+    // Called before each sync with the world: a collider whose shape follows another object
+    // (a mesh changed at run time) marks itself dirty here.
+    virtual void RefreshShapeSource() {}
     void MarkShapeDirty();
     std::string Describe() const;
 

@@ -39,6 +39,25 @@ void MeshCollider::ClearMesh() {
     MarkShapeDirty();
 }
 
+void MeshCollider::set_sharedMesh(std::shared_ptr<Mesh> mesh) {
+    sharedMesh_ = std::move(mesh);
+    followed_ = false;
+    RefreshShapeSource();
+}
+
+void MeshCollider::RefreshShapeSource() {
+    if (!sharedMesh_ || (followed_ && sharedMesh_->version() == followedVersion_)) return;
+    followed_ = true;
+    followedVersion_ = sharedMesh_->version();
+    SetMesh(sharedMesh_->vertices(), sharedMesh_->triangles());
+}
+
+void MeshCollider::OnEnable() {
+    // A mesh set by a scene file is taken at once, so the geometry is there before the first step.
+    RefreshShapeSource();
+    Collider::OnEnable();
+}
+
 void MeshCollider::set_convex(bool value) {
     convex_ = value;
     MarkShapeDirty();
@@ -47,6 +66,7 @@ void MeshCollider::set_convex(bool value) {
 void MeshCollider::Reflect(Reflector& r) {
     Collider::Reflect(r);
     r("convex", convex_);
+    r("sharedMesh", sharedMesh_);
 }
 
 btCollisionShape* MeshCollider::CreateShape(Vector3 scale, bool mustBeConvex) {

@@ -3,6 +3,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/physics3d/CapsuleCollider.h"
+#include "engine/physics3d/CharacterJoint.h"
+#include "engine/physics3d/HingeJoint.h"
 #include "engine/physics3d/MeshCollider.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/physics3d/SphereCollider.h"
@@ -15,6 +17,8 @@ void RegisterPhysics3DComponents(ComponentRegistry& registry) {
     registry.Register<SphereCollider>();
     registry.Register<CapsuleCollider>();
     registry.Register<MeshCollider>();
+    registry.Register<CharacterJoint>();
+    registry.Register<HingeJoint>();
 }
 
 }  // namespace engine

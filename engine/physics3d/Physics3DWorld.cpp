@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics3d/BulletSupport.h"
 #include "engine/physics3d/Collider.h"
+#include "engine/physics3d/Joint.h"
 #include "engine/physics3d/Rigidbody.h"
 
 namespace engine {
@@ -88,6 +89,10 @@ Physics3DWorld::Physics3DWorld()
 
 Physics3DWorld::~Physics3DWorld() {
     // Components still registered (a world torn down before its scenes) lose their links.
+    for (Joint* j : joints_) {
+        DropConstraint(j);
+        j->registered_ = false;
+    }
     for (Collider* c : colliders_) {
         if (c->object_) world_->removeCollisionObject(c->object_.get());
         c->object_.reset();
@@ -127,6 +132,7 @@ void Physics3DWorld::SyncTransforms() {
         rb->transform()->hasChanged = false;
     }
     for (Collider* c : colliders_) c->transform()->hasChanged = false;
+    for (Joint* j : joints_) SyncJoint(j);
 }
 
 void Physics3DWorld::SyncBody(Rigidbody* rb) {
@@ -151,6 +157,7 @@ void Physics3DWorld::SyncBody(Rigidbody* rb) {
 }
 
 void Physics3DWorld::SyncCollider(Collider* c) {
+    c->RefreshShapeSource();
     Transform* t = c->transform();
     if (t->hasChanged) c->attachDirty_ = true;
     if (c->attachDirty_) {
@@ -404,7 +411,11 @@ void Physics3DWorld::RemoveBody(Rigidbody* rb) {
         c->attachDirty_ = true;
     }
     btRigidBody* body = rb->body_.get();
-    while (body->getNumConstraintRefs() > 0) world_->removeConstraint(body->getConstraintRef(0));
+    while (body->getNumConstraintRefs() > 0) {
+        btTypedConstraint* constraint = body->getConstraintRef(0);
+        if (auto* joint = static_cast<Joint*>(constraint->getUserConstraintPtr())) joint->inWorld_ = false;
+        world_->removeConstraint(constraint);
+    }
     rb->velocity_ = bullet::From(body->getLinearVelocity());
     rb->angularVelocity_ = bullet::From(body->getAngularVelocity());
     world_->removeRigidBody(body);
@@ -414,6 +425,87 @@ void Physics3DWorld::RemoveBody(Rigidbody* rb) {
     rb->movePosition_.reset();
     rb->moveRotation_.reset();
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
+}
+
+void Physics3DWorld::AddJoint(Joint* j) {
+    if (j->registered_) return;
+    j->registered_ = true;
+    j->dirty_ = true;
+    joints_.push_back(j);
+}
+
+void Physics3DWorld::RemoveJoint(Joint* j) {
+    if (!j->registered_) return;
+    DropConstraint(j);
+    j->registered_ = false;
+    joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end());
+}
+
+int Physics3DWorld::constraintCount() const { return world_->getNumConstraints(); }
+
+void Physics3DWorld::DropConstraint(Joint* j) {
+    // Out of the world already when a body left first; its btRigidBody may be gone, so only a
+    // constraint still in the world is taken out of it.
+    if (j->constraint_ && j->inWorld_) world_->removeConstraint(j->constraint_.get());
+    j->inWorld_ = false;
+    j->constraint_.reset();
+    j->builtA_ = j->builtB_ = nullptr;
+}
+
+void Physics3DWorld::SyncJoint(Joint* j) {
+    Rigidbody* own = j->entik()->GetComponent<Rigidbody>();
+    Rigidbody* other = j->connectedBody();
+    btRigidBody* a = own ? own->body_.get() : nullptr;
+    btRigidBody* b = other ? other->body_.get() : nullptr;
+    // A joint made with a connected body holds nothing once that body is gone; it never falls
+    // back to holding its body to the world.
+    if (!j->framesSet_) j->connected_ = other != nullptr;
+    if (!a || (j->connected_ && !b) || a == b) {
+        DropConstraint(j);
+        return;
+    }
+    Vector3 centerA = own->centerUsed_, centerB = other ? other->centerUsed_ : Vector3::zero();
+    if (j->constraint_ && j->inWorld_ && !j->dirty_ && j->builtA_ == a && j->builtB_ == b &&
+        j->builtCenterA_ == centerA && j->builtCenterB_ == centerB)
+        return;
+    DropConstraint(j);
+    j->dirty_ = false;
+
+    // The joint frame is taken from the poses the first time, then kept in each transform's frame.
+    Transform* ta = own->transform();
+    if (!j->framesSet_) {
+        Vector3 worldAnchor = ta->TransformPoint(j->anchor_);
+        Quaternion worldRotation = ta->rotation() * Quaternion::FromToRotation(Vector3::right(), j->axis_);
+        j->localPositionA_ = j->anchor_;
+        j->localRotationA_ = Quaternion::FromToRotation(Vector3::right(), j->axis_);
+        if (other) {
+            Transform* tb = other->transform();
+            j->localPositionB_ = tb->InverseTransformPoint(worldAnchor);
+            j->localRotationB_ = Quaternion::Inverse(tb->rotation()) * worldRotation;
+        } else {
+            j->localPositionB_ = worldAnchor;
+            j->localRotationB_ = worldRotation;
+        }
+        j->framesSet_ = true;
+    }
+    // Bullet's bodies sit at their centre of mass, `centerUsed_` from the transform's origin.
+    btTransform frameA = btTransform(btQuaternion::getIdentity(), bullet::To(-centerA)) *
+                         bullet::Pose(Vector3::Scale(j->localPositionA_, ta->lossyScale()), j->localRotationA_);
+    btTransform frameB = other ? btTransform(btQuaternion::getIdentity(), bullet::To(-centerB)) *
+                                     bullet::Pose(Vector3::Scale(j->localPositionB_, other->transform()->lossyScale()),
+                                                  j->localRotationB_)
+                               : bullet::Pose(j->localPositionB_, j->localRotationB_);
+    j->constraint_.reset(j->CreateConstraint(*a, b, frameA, frameB));
+    if (!j->constraint_) return;
+    j->constraint_->setUserConstraintPtr(j);
+    world_->addConstraint(j->constraint_.get(), !j->enableCollision_);
+    j->inWorld_ = true;
+    j->builtA_ = a;
+    j->builtB_ = b;
+    j->builtCenterA_ = centerA;
+    j->builtCenterB_ = centerB;
+    a->activate(true);
+    if (b) b->activate(true);
 }
 
 void Physics3DWorld::AddCollider(Collider* c) {

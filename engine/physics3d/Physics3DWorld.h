@@ -3,10 +3,9 @@
 // Each step applies what code changed (colliders, transforms, moves), steps Bullet once by the
 // fixed step, and writes the moved bodies' poses to their transforms.
 //
-// Joints (for ragdolls) are meant to join later as components holding Bullet constraints
-// between two bodies' btRigidBody objects; RemoveBody already takes every constraint off a
-// body before the body leaves the world, so a joint only has to be rebuilt when its bodies
-// come back.
+// Joints hold Bullet constraints between two bodies' btRigidBody objects; RemoveBody takes every
+// constraint off a body before the body leaves the world and tells its joint, which is rebuilt
+// from its kept frames when its bodies come back.
 #include <array>
 #include <limits>
 #include <memory>
@@ -26,6 +25,7 @@ class btDiscreteDynamicsWorld;
 namespace engine {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 namespace detail {
@@ -65,6 +65,9 @@ public:
 
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    int jointCount() const { return static_cast<int>(joints_.size()); }
+    // Constraints in the Bullet world now.
+    int constraintCount() const;
     btDiscreteDynamicsWorld& native() { return *world_; }
 
     // Called by the components.
@@ -72,6 +75,8 @@ public:
     void RemoveBody(Rigidbody* body);
     void AddCollider(Collider* collider);
     void RemoveCollider(Collider* collider);
+    void AddJoint(Joint* joint);
+    void RemoveJoint(Joint* joint);
     // Re-adds the body with its current kind, mass, shape and settings.
     void RefreshBody(Rigidbody* body);
     // The body and its transform agree again (after code placed the body).
@@ -80,6 +85,8 @@ public:
 private:
     void SyncBody(Rigidbody* body);
     void SyncCollider(Collider* collider);
+    void SyncJoint(Joint* joint);
+    void DropConstraint(Joint* joint);
     Rigidbody* FindOwningBody(const Collider* collider) const;
     void DetachShape(Collider* collider);
     void BuildShape(Collider* collider);
@@ -100,6 +107,7 @@ private:
     std::array<int, 32> layerMasks_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    std::vector<Joint*> joints_;
     bool stepping_ = false;
 };
 
