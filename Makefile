@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 SERVE_PORT ?= 8765
 
-.PHONY: setup run test bench serve asan install package clean
+.PHONY: setup run test bench serve asan fuzz install package clean
 
 setup:
 	@scripts/setup
@@ -33,7 +33,15 @@ serve: setup
 asan: setup
 	@cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORRO_SANITIZE=ON > /dev/null
 	@cmake --build build/asan -j $(JOBS)
-	@cd build/asan && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd build/asan && LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-system.supp:print_suppressions=0 ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# libFuzzer (clang) over every fuzz target, FUZZ_SECONDS each (default 60), from its checked-in
+# corpus; new inputs gather in build/fuzz/corpus/, crashing ones in build/fuzz/crashes/.
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORRO_FUZZ=ON -DVORRO_BUILD_TESTS=OFF -DVORRO_BUILD_BENCH=OFF > /dev/null
+	@cmake --build build/fuzz --target fuzz_all -j $(JOBS)
+	@scripts/fuzz build/fuzz $(FUZZ_SECONDS)
 
 # Install the game (program, assets, desktop entry, icons, metainfo) under PREFIX.
 PREFIX ?= /usr/local

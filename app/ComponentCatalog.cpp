@@ -2,6 +2,7 @@
 
 #include "app/DemoComponents.h"
 #include "app/MeshEffectsDemo.h"
+#include "app/WalkersDemo.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioComponents.h"
@@ -11,13 +12,19 @@
 #include "engine/physics3d/Physics3DComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UIComponents.h"
+#include "engine/video/VideoComponents.h"
 #include "game/core/ZoLibComponents.h"
 #include "game/data/DataComponents.h"
+#include "game/flow/AttSceneManager.h"
+#include "game/flow/FlowComponents.h"
+#include "game/privacy/PrivacyComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/services/EffectsComponents.h"
+#include "game/stage/CharacterComponents.h"
 #include "game/stage/LocationComponents.h"
 #include "game/stage/MeshEffectComponents.h"
 #include "game/stage/StageComponents.h"
+#include "game/ui/ScreensComponents.h"
 
 namespace vorro_app {
 
@@ -32,6 +39,8 @@ void RegisterEverything() {
     engine::RegisterInputComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterAudioAssets();
+    engine::RegisterVideoComponents(registry);
+    engine::RegisterVideoAssets();
     engine::RegisterAnimationComponents(registry);
     engine::RegisterAnimationAssets();
     engine::RegisterPhysics2DComponents(registry);
@@ -41,12 +50,18 @@ void RegisterEverything() {
     RegisterZoLibCoreComponents(registry);
     App::Core::RegisterDataComponents(registry);
     RegisterServicesComponents(registry);
+    Qv::RegisterPrivacyComponents(registry);
+    registry.Register<App::Core::AttSceneManager>();
     App::Vorro::RegisterStageComponents(registry);
     RegisterLocationComponents(registry);
     RegisterMeshEffectComponents(registry);
+    RegisterCharacterComponents(registry);
     RegisterEffectsComponents(registry);
+    RegisterScreensComponents(registry);
+    RegisterFlowComponents(registry);
     RegisterDemoComponents(registry);
     RegisterMeshEffectsDemoComponents(registry);
+    RegisterWalkersDemoComponents(registry);
 }
 
 }  // namespace vorro_app

@@ -7,6 +7,7 @@
 
 #include "app/AssetLocator.h"
 #include "app/ComponentCatalog.h"
+#include "app/InputScreenMapping.h"
 #include "game/stage/StageCreator.h"
 #include "app/WindowEvents.h"
 #include "engine/assets/AssetDatabase.h"
@@ -16,13 +17,17 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInputBackend.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowRenderBackend.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UISystem.h"
+#include "game/privacy/AndroidUrlParameterHandler.h"
+#include "platform/admediation/AdMediationSdk.h"
 
 namespace vorro_app {
 namespace {
@@ -39,6 +44,14 @@ void PrintNoDisplay(const std::string& reason) {
                  reason.empty() ? "no video device" : reason.c_str());
 }
 
+// A DRM render node is how a GPU driver shows itself on Linux; none means GL would be software.
+bool HasGpuRenderNode() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
 std::string ScreenshotPath(const std::string& dir, long long frame) {
     char name[64];
     std::snprintf(name, sizeof name, "frame_%06lld.png", frame);
@@ -52,11 +65,29 @@ void TakeScreenshot(engine::RenderSystem& render, const std::string& dir, long l
     if (render.SaveScreenshot(path)) engine::Trace::Write("screenshot", {{"path", path}});
 }
 
+// The camera that recorded positions are fitted through: the active scene's (the stage scene
+// while a stage plays), else the main camera.
+const engine::Camera* StageCamera() {
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    const engine::Camera* fallback = engine::Camera::main();
+    for (auto* camera : engine::Entik::FindObjectsOfType<engine::Camera>()) {
+        if (active && camera->entik()->scene() == active) return camera;
+    }
+    return fallback;
+}
+
+engine::Vector2 CurrentScreen() {
+    return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+}
+
 }  // namespace
 
-// The game's first scene once it exists; until then the engine demo.
-// The stage scene played on its own, until the start-up scenes exist.
-std::string DefaultFirstScene() { return "VorroStage"; }
+// The consent scene starts the game; the stage scene plays alone in a tree without it.
+std::string DefaultFirstScene() {
+    for (const char* name : {"Consent", "Root"})
+        if (engine::SceneManager::SceneExists(name)) return name;
+    return "VorroStage";
+}
 
 int Player::Run() {
     engine::Runtime rt;
@@ -92,16 +123,24 @@ int Player::Run() {
         return 2;
     }
 
-    // Renderer: a window, or a surface in memory when headless.
-    std::string renderer = options_.renderer.empty() ? (options_.headless ? "software" : "window") : options_.renderer;
+    // Renderer: a window, or a surface in memory when headless. Left to choose, the window draws
+    // on the GPU only where there is one: without a GPU render node Mesa would run GL on the CPU
+    // (llvmpipe), slower than the engine's own rasteriser and ~90 MB heavier.
+    std::string renderer = options_.renderer;
+    if (renderer.empty()) {
+        renderer = options_.headless ? "software" : (HasGpuRenderNode() ? "window" : "window-software");
+        if (renderer == "window-software")
+            engine::Log::Info("Player: no GPU render node (/dev/dri/renderD*); the window draws with the software renderer");
+    }
     auto& render = rt.Module<engine::RenderSystem>();
     engine::WindowRenderBackend* window = nullptr;
-    if (renderer == "window") {
+    if (renderer == "window" || renderer == "window-software") {
         std::string error;
-        auto backend = engine::CreateWindowRenderBackend(kWindowTitle, options_.width, options_.height, &error);
+        auto drawing = renderer == "window" ? engine::WindowDrawing::Gpu : engine::WindowDrawing::Software;
+        auto backend = engine::CreateWindowRenderBackend(kWindowTitle, options_.width, options_.height, &error, drawing);
         if (!backend) {
             PrintNoDisplay(error);
-            return 1;
+            return 2;
         }
         window = backend.get();
         render.SetBackend(std::move(backend));
@@ -112,7 +151,10 @@ int Player::Run() {
     }
     if (options_.cutoutTop > 0 || options_.cutoutBottom > 0)
         engine::Screen::SimulateCutout(options_.cutoutTop, options_.cutoutBottom);
-    engine::Trace::Write("renderer", {{"name", renderer}, {"width", render.screenWidth()}, {"height", render.screenHeight()}});
+    engine::Trace::Write("renderer", {{"name", renderer},
+                                      {"backend", render.backend().name()},
+                                      {"width", render.screenWidth()},
+                                      {"height", render.screenHeight()}});
 
     // Input: a script when given, else the window's mouse and touches.
     auto& input = rt.Module<engine::InputSystem>();
@@ -123,9 +165,28 @@ int Player::Run() {
             std::fprintf(stderr, "vorro: %s\n", script.error.c_str());
             return 2;
         }
+        // A script replays at any screen size: its positions are fitted to the screen of the
+        // moment they are given out (the rendering resolution changes during start-up).
+        if (auto recorded = script.input->screenSize()) {
+            engine::Vector2 from = *recorded;
+            script.input->SetPositionMapper([from](engine::Vector2 p) {
+                return InputScreenMapping::Map(p, from, CurrentScreen(), StageCamera());
+            });
+        }
         input.SetBackend(std::move(script.input));
     } else if (window) {
         windowInput = input.SetBackend(std::make_unique<engine::SdlInputBackend>(options_.width, options_.height));
+    }
+    // --record: what reaches the game is kept in the script format, in the pixels of the screen
+    // size the program started with, and written at the end of the run.
+    engine::InputRecorder* recorder = nullptr;
+    engine::Vector2 recordScreen{static_cast<float>(render.screenWidth()), static_cast<float>(render.screenHeight())};
+    if (!options_.recordFile.empty()) {
+        auto wrapped = std::make_unique<engine::InputRecorder>(input.TakeBackend());
+        wrapped->SetPositionMapper([recordScreen](engine::Vector2 p) {
+            return InputScreenMapping::Map(p, CurrentScreen(), recordScreen, StageCamera());
+        });
+        recorder = input.SetBackend(std::move(wrapped));
     }
     rt.Module<engine::UISystem>();  // answers the input layer's pointer-over-UI test from the start
 
@@ -139,6 +200,23 @@ int Player::Run() {
         if (frames < 0) frames = PlayerOptions::kHeadlessDefaultFrames;
     } else if (options_.fixedDt) {
         rt.SetFixedFrameTime(options_.fixedDt);
+    } else if (recorder || !options_.inputFile.empty()) {
+        // Recorded and replayed runs step by the same fixed frame time, so a recording made in
+        // the window replays headless frame for frame.
+        rt.SetFixedFrameTime(PlayerOptions::kHeadlessFrameTime);
+    }
+
+    // Start-up facts the consent scene reads as it loads: the launching link and the ad SDK's pace.
+    if (options_.linkQuery) Qv::PTT::AndroidUrlParameterHandler::SetLaunchLinkQuery(*options_.linkQuery);
+    if (options_.adInitDelay) vorro_platform::AdMediationSdk::Current().set_initDelaySeconds(*options_.adInitDelay);
+    if (options_.adInitNever) vorro_platform::AdMediationSdk::Current().set_initNeverCompletes(true);
+    if (auto ads = vorro_platform::AdMediationSdk::BehaviourForMode(options_.adsMode.empty() ? "normal" : options_.adsMode))
+        vorro_platform::AdMediationSdk::Current().set_behaviour(*ads);
+    if (!options_.adPreview.empty()) {
+        std::vector<vorro_platform::AdMediationSdk::AdKind> kinds;
+        for (const auto& name : options_.adPreview)
+            if (auto kind = vorro_platform::AdMediationSdk::KindFromName(name)) kinds.push_back(*kind);
+        vorro_platform::AdMediationSdk::Current().QueuePreviews(kinds);
     }
 
     if (!rt.LoadSceneNow(first)) {
@@ -187,6 +265,9 @@ int Player::Run() {
             auto spent = Clock::now() - now;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
+    }
+    if (recorder && !recorder->Save(options_.recordFile, recordScreen)) {
+        std::fprintf(stderr, "vorro: cannot write the recording to %s\n", options_.recordFile.c_str());
     }
     engine::Trace::Write("exit", {{"frames", static_cast<long long>(rt.time().frameCount)}});
     return 0;

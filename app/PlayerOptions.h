@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorro_app {
 
@@ -19,14 +20,25 @@ struct PlayerOptions {
     std::string dataDir;
     bool dev = false;
     std::string inputFile;
+    std::string recordFile;      // --record: write the run's input as a script here at the end
     std::string traceFile;
     std::string assetsDir;
     uint64_t seed = 1;
-    // "window", "software" or "null"; empty: the window, or software when headless.
+    // "window", "window-software", "software" or "null"; empty: the window, or software when headless.
     std::string renderer;
     // A simulated screen cut-out: pixels the safe area leaves out at the top and the bottom.
     int cutoutTop = 0;
     int cutoutBottom = 0;
+    // --link-query: the query of the link that "opened" the game (the opt-out link), as the
+    // phone's native layer would report it.
+    std::optional<std::string> linkQuery;
+    // --ad-init-delay: real seconds the ad SDK takes to initialise; adInitNever: it never does.
+    std::optional<float> adInitDelay;
+    bool adInitNever = false;
+    // --ads: how the ad SDK stand-in's loads and shows behave (a mode name, checked by main).
+    std::string adsMode;
+    // --ad-preview: kinds of test ad to put on screen one after another (placement checks).
+    std::vector<std::string> adPreview;
 
     static constexpr int kHeadlessDefaultFrames = 600;
     static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;

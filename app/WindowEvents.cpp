@@ -18,10 +18,7 @@ WindowRequests PumpWindowEvents(engine::WindowRenderBackend& window, engine::Sdl
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != window.windowId()) break;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) requests.quit = true;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    window.OnWindowResized(e.window.data1, e.window.data2);
-                    if (input) input->SetWindowSize(e.window.data1, e.window.data2);
-                }
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.OnWindowResized(e.window.data1, e.window.data2);
                 if (input) input->HandleEvent(e);
                 break;
             case SDL_KEYDOWN:
@@ -36,6 +33,8 @@ WindowRequests PumpWindowEvents(engine::WindowRenderBackend& window, engine::Sdl
                 break;
         }
     }
+    // The size the window really has (a refused full-screen switch leaves it as it was).
+    if (input) input->SetWindowSize(window.windowWidth(), window.windowHeight());
     return requests;
 }
 

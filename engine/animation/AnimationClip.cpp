@@ -114,18 +114,23 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, const
         in.Error("", "a clip file must be an object");
         return clip;
     }
-    in.CheckKeys(*doc, {"length", "loop", "curves"}, "");
-    clip->set_loop(in.Bool(*doc, "loop", false, ""));
-    if (const auto* curves = in.List(*doc, "curves", ""))
-        for (size_t i = 0; i < curves->size(); ++i) {
-            AnimationClipCurve curve;
-            if (ReadCurve(in, (*curves)[i], "curves[" + std::to_string(i) + "]", curve))
-                clip->SetCurve(std::move(curve.path), curve.property, std::move(curve.curve));
+    try {
+        in.CheckKeys(*doc, {"length", "loop", "curves"}, "");
+        clip->set_loop(in.Bool(*doc, "loop", false, ""));
+        if (const auto* curves = in.List(*doc, "curves", ""))
+            for (size_t i = 0; i < curves->size(); ++i) {
+                AnimationClipCurve curve;
+                if (ReadCurve(in, (*curves)[i], "curves[" + std::to_string(i) + "]", curve))
+                    clip->SetCurve(std::move(curve.path), curve.property, std::move(curve.curve));
+            }
+        if (doc->contains("length")) {
+            float length = in.Number(*doc, "length", clip->length(), "");
+            if (length < 0.0f) in.Error("length", "a length cannot be negative; the last key's time is used");
+            else clip->set_length(length);
         }
-    if (doc->contains("length")) {
-        float length = in.Number(*doc, "length", clip->length(), "");
-        if (length < 0.0f) in.Error("length", "a length cannot be negative; the last key's time is used");
-        else clip->set_length(length);
+    } catch (const nlohmann::json::exception& e) {
+        // A guard: a value the reader did not expect ends this file, never the program.
+        in.Error("", std::string(e.what()) + "; the rest of the file is left out");
     }
     return clip;
 }

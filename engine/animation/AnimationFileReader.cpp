@@ -1,16 +1,15 @@
 #include "engine/animation/AnimationFileReader.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 std::optional<nlohmann::json> AnimationFileReader::Parse(std::string_view text) const {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        Log::Error(source_ + ": malformed JSON at byte " + std::to_string(e.byte));
-        return std::nullopt;
-    }
+    std::string error;
+    auto doc = JsonText::Parse(text, error);
+    if (!doc) Log::Error(source_ + ": " + error);
+    return doc;
 }
 
 std::string AnimationFileReader::Join(const std::string& place, const std::string& key) {

@@ -17,7 +17,8 @@ public:
     explicit AnimationFileReader(std::string source) : source_(std::move(source)) {}
     const std::string& source() const { return source_; }
 
-    // The parsed document, or nothing after one error line giving the byte where parsing stopped.
+    // The parsed document, or nothing after one error line giving the place where parsing stopped
+    // (malformed, a number beyond a double, or nested too deep).
     std::optional<json> Parse(std::string_view text) const;
     void Error(const std::string& place, const std::string& what) const;
 

@@ -256,7 +256,12 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         in.Error("", "a controller file must be an object");
         return controller;
     }
-    ControllerReader(in, *controller).Read(*doc);
+    try {
+        ControllerReader(in, *controller).Read(*doc);
+    } catch (const nlohmann::json::exception& e) {
+        // A guard: a value the reader did not expect ends this file, never the program.
+        in.Error("", std::string(e.what()) + "; the rest of the file is left out");
+    }
     return controller;
 }
 

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/EntikFile.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/LayerMask.h"
@@ -168,10 +170,18 @@ void InitAssets(const std::string& root) {
     auto& db = rt.Module<AssetDatabase>();
     db.SetRoot(root);
 
-    std::ifstream settings(fs::path(root) / "ProjectSettings.json");
+    std::ifstream settingsFile(fs::path(root) / "ProjectSettings.json", std::ios::binary);
+    std::string settingsError;
+    std::optional<nlohmann::json> settings;
+    if (settingsFile) {
+        std::stringstream text;
+        text << settingsFile.rdbuf();
+        settings = JsonText::Parse(text.str(), settingsError);
+        if (!settings) Log::Error(root + "/ProjectSettings.json: " + settingsError + "; the layers keep their names");
+    }
     if (settings) {
         try {
-            auto doc = nlohmann::json::parse(settings);
+            const nlohmann::json& doc = *settings;
             if (auto layers = doc.find("layers"); layers != doc.end() && layers->is_object())
                 for (auto& [index, name] : layers->items()) {
                     int i = -1;

@@ -1,6 +1,7 @@
 #include "engine/assets/EntikFile.h"
 
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TreeCopier.h"
 #include "engine/core/LayerMask.h"
@@ -24,6 +26,10 @@ namespace {
 
 using nlohmann::json;
 
+// Children nested deeper than this are left out: content is a few levels deep, and each level
+// costs the reader (and every walk over the tree later) stack.
+constexpr int kMaxTreeDepth = 200;
+
 bool ReadFloats(const json& v, float* out, size_t minCount, size_t maxCount, size_t& count) {
     if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
     for (size_t i = 0; i < v.size(); ++i) {
@@ -32,6 +38,14 @@ bool ReadFloats(const json& v, float* out, size_t minCount, size_t maxCount, siz
     }
     count = v.size();
     return true;
+}
+
+// A number written with a fraction or exponent ("2.0", "1e3") that is a whole number in range.
+bool IsWholeInt64(const json& v) {
+    if (!v.is_number_float()) return false;
+    double d = v.get<double>();
+    // 2^63 itself is out of range; the cast below is only defined inside it.
+    return d >= -9223372036854775808.0 && d < 9223372036854775808.0 && d == std::trunc(d);
 }
 
 bool ParseHexColor(const std::string& s, Color& out) {
@@ -78,6 +92,7 @@ private:
     void RegisterId(const json& node, Object* object, const std::string& place);
 
     std::string source_;
+    int depth_ = 0;  // entik levels above the node being read
     std::map<std::string, Ref<Object>> ids_;
     std::vector<PendingRef> pending_;
 };
@@ -157,8 +172,7 @@ void TreeReader::ReadValue(const json& v, void* field, const TypeDesc& type, con
             return;
         case FieldKind::Int:
             if (v.is_number_integer()) type.setInt(field, v.get<int64_t>());
-            else if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<int64_t>(v.get<double>())))
-                type.setInt(field, static_cast<int64_t>(v.get<double>()));
+            else if (IsWholeInt64(v)) type.setInt(field, static_cast<int64_t>(v.get<double>()));
             else Error(place, "expected a whole number");
             return;
         case FieldKind::Float:
@@ -338,10 +352,17 @@ Entik* TreeReader::ReadNode(const json& node, Transform* parent, Scene* scene, s
         }
     }
     if (auto it = node.find("children"); it != node.end()) {
-        if (!it->is_array()) Error(place + ".children", "expected a list");
-        else
+        if (!it->is_array()) {
+            Error(place + ".children", "expected a list");
+        } else if (!it->empty() && depth_ + 1 >= kMaxTreeDepth) {
+            Error(place + ".children", "entiks nested deeper than " + std::to_string(kMaxTreeDepth) +
+                                           " levels; the deeper ones are left out");
+        } else {
+            ++depth_;
             for (size_t i = 0; i < it->size(); ++i)
                 ReadNode((*it)[i], e->transform(), nullptr, nullptr, place + ".children[" + std::to_string(i) + "]");
+            --depth_;
+        }
     }
     static const std::set<std::string> known = {"name", "id", "tag", "layer", "active", "transform",
                                                 "components", "children", "prefab"};
@@ -403,12 +424,10 @@ std::optional<json> ParseFile(const std::string& path) {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try {
-        return json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        Log::Error(path + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
-        return std::nullopt;
-    }
+    std::string error;
+    auto doc = JsonText::Parse(buffer.str(), error);
+    if (!doc) Log::Error(path + ": " + error);
+    return doc;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -529,25 +548,38 @@ bool ReadSceneJson(const json& doc, const std::string& source, Scene& scene) {
     }
     TreeReader reader(source);
     const json& nodes = doc["entiks"];
-    for (size_t i = 0; i < nodes.size(); ++i)
-        reader.ReadNode(nodes[i], nullptr, &scene, nullptr, "entiks[" + std::to_string(i) + "]");
-    reader.ResolveReferences();
+    try {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            reader.ReadNode(nodes[i], nullptr, &scene, nullptr, "entiks[" + std::to_string(i) + "]");
+        reader.ResolveReferences();
+    } catch (const json::exception& e) {
+        // A guard: a value the reader did not expect stops this file, never the program.
+        Log::Error(source + ": " + e.what() + "; the rest of the file is left out");
+    }
     return true;
 }
 
 std::unique_ptr<Entik> ReadPrefabJson(const json& doc, const std::string& source) {
     TreeReader reader(source);
     std::unique_ptr<Entik> root;
-    reader.ReadNode(doc, nullptr, nullptr, &root, "root");
-    reader.ResolveReferences();
+    try {
+        reader.ReadNode(doc, nullptr, nullptr, &root, "root");
+        reader.ResolveReferences();
+    } catch (const json::exception& e) {
+        Log::Error(source + ": " + e.what() + "; the rest of the file is left out");
+    }
     return root;
 }
 
 void ReadValueJson(const json& v, void* field, const TypeDesc& type, const std::string& source,
                    const std::string& place) {
     TreeReader reader(source);
-    reader.ReadLooseValue(v, field, type, place);
-    reader.ResolveReferences();
+    try {
+        reader.ReadLooseValue(v, field, type, place);
+        reader.ResolveReferences();
+    } catch (const json::exception& e) {
+        Log::Error(source + ": " + place + ": " + e.what());
+    }
 }
 
 bool ReadSceneFile(const std::string& path, Scene& scene) {

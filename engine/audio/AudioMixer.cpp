@@ -58,6 +58,7 @@ double AudioMixer::Position(VoiceId id) const {
 void AudioMixer::Mix(float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
+    if (paused_) return;
     for (auto& v : voices_) MixVoice(v, out, frames);
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.finished; }),
                   voices_.end());

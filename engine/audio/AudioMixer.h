@@ -45,6 +45,11 @@ public:
     // voice by that much. The sum is limited to -1..1.
     void Mix(float* out, int frames);
 
+    // While paused the mix is silence and every voice holds its place (the whole game's sound
+    // stops, as when another app takes the screen); new voices wait too.
+    void set_paused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+
     // Largest absolute sample the mix has produced before limiting (above 1.0 means it clipped).
     float peak() const { return peak_; }
     void ResetPeak() { peak_ = 0.0f; }
@@ -65,6 +70,7 @@ private:
     VoiceId nextId_ = 1;
     std::vector<Voice> voices_;
     float peak_ = 0.0f;
+    bool paused_ = false;
 };
 
 }  // namespace engine

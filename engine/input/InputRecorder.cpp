@@ -27,7 +27,11 @@ void InputRecorder::Poll(long long frame, std::vector<InputEvent>& out) {
     if (!source_) return;
     size_t first = out.size();
     source_->Poll(frame, out);
-    for (size_t i = first; i < out.size(); ++i) entries_.push_back({frame, out[i]});
+    for (size_t i = first; i < out.size(); ++i) {
+        InputEvent kept = out[i];
+        if (mapper_ && kept.type != InputEventType::TouchCancel) kept.position = mapper_(kept.position);
+        entries_.push_back({frame, kept});
+    }
 }
 
 std::string InputRecorder::ToJson(std::optional<Vector2> screen) const {

@@ -31,6 +31,8 @@ public:
         return raw;
     }
     InputBackend* backend() const { return backend_.get(); }
+    // Removes the backend and hands it over (to wrap it, for instance).
+    std::unique_ptr<InputBackend> TakeBackend() { return std::move(backend_); }
 
     // Touches of this frame, in the order the fingers went down.
     const std::vector<Touch>& touches() const { return touches_; }

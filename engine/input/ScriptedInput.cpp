@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -93,12 +94,10 @@ ScriptedInputLoad ScriptedInput::LoadFile(const std::string& path) {
 }
 
 ScriptedInputLoad ScriptedInput::Parse(const std::string& jsonText, const std::string& source) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::exception& e) {
-        return {nullptr, source + ": not valid JSON (" + e.what() + ")"};
-    }
+    std::string error;
+    auto parsed = JsonText::Parse(jsonText, error);
+    if (!parsed) return {nullptr, source + ": not valid JSON (" + error + ")"};
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) return {nullptr, source + ": expected an object with an \"events\" list"};
     auto events = doc.find("events");
     if (events == doc.end() || !events->is_array()) return {nullptr, source + ": expected an \"events\" list"};
@@ -157,7 +156,11 @@ ScriptedInput& ScriptedInput::TouchCancel(long long frame, int finger) {
 }
 
 void ScriptedInput::Poll(long long frame, std::vector<InputEvent>& out) {
-    while (next_ < entries_.size() && entries_[next_].frame <= frame) out.push_back(entries_[next_++].event);
+    while (next_ < entries_.size() && entries_[next_].frame <= frame) {
+        InputEvent e = entries_[next_++].event;
+        if (mapper_ && e.type != InputEventType::TouchCancel) e.position = mapper_(e.position);
+        out.push_back(e);
+    }
 }
 
 }  // namespace engine

@@ -31,6 +31,7 @@
 // A file that cannot be read or parsed, or that has no "events" list, is refused with a message.
 // A bad event is skipped with one error line naming the file and the event ("events[3].x: ...");
 // the rest of the script still plays.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,8 +72,14 @@ public:
     ScriptedInput& TouchUp(long long frame, int finger, Vector2 position);
     ScriptedInput& TouchCancel(long long frame, int finger);
 
-    // Gives every event stamped with `frame` or earlier that has not been given yet.
+    // Gives every event stamped with `frame` or earlier that has not been given yet, each
+    // position passed through the mapper when one is set.
     void Poll(long long frame, std::vector<InputEvent>& out) override;
+
+    // Turns a position of the script (in its "screen" size) into one of the screen at the moment
+    // the event is given out; the player sets one so a script replays at any screen size.
+    using PositionMapper = std::function<Vector2(Vector2)>;
+    void SetPositionMapper(PositionMapper mapper) { mapper_ = std::move(mapper); }
 
     const std::vector<Entry>& entries() const { return entries_; }
     std::optional<Vector2> screenSize() const { return screen_; }
@@ -85,6 +92,7 @@ private:
     std::vector<Entry> entries_;  // by frame, then in the order added
     size_t next_ = 0;
     std::optional<Vector2> screen_;
+    PositionMapper mapper_;
 };
 
 }  // namespace engine

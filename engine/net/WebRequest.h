@@ -58,6 +58,10 @@ public:
     // Largest body accepted, after decoding. 0 accepts any size.
     void set_maxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
     size_t maxBodyBytes() const { return maxBodyBytes_; }
+    // Only https, for the address and for every redirect: an http address, or a redirect down to
+    // http, ends as a ConnectionError. Off by default.
+    void set_httpsOnly(bool on) { httpsOnly_ = on; }
+    bool httpsOnly() const { return httpsOnly_; }
 
     // Starts the transfer on the current Runtime's queue, or on `queue`. A request is sent
     // once; a second Send, or one after Abort, logs an error and is ignored.
@@ -102,6 +106,7 @@ private:
     std::vector<std::pair<std::string, std::string>> requestHeaders_;
     int64_t timeoutMs_ = 0;
     size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
+    bool httpsOnly_ = false;
     Completion completion_;
 
     bool sent_ = false;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -51,13 +53,15 @@ std::shared_ptr<Asset> PhysicsMaterial2D::LoadFile(const std::string& path, cons
         Log::Error(path + ": cannot open the physics material; using friction 0.4, bounciness 0");
         return material;
     }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error(path + ": " + e.what() + "; using friction 0.4, bounciness 0");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto parsed = JsonText::Parse(text.str(), error);
+    if (!parsed) {
+        Log::Error(path + ": " + error + "; using friction 0.4, bounciness 0");
         return material;
     }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         Log::Error(path + ": expected an object with \"friction\" and \"bounciness\"; using the defaults");
         return material;

@@ -19,8 +19,16 @@ using ClipperLib::Paths;
 // The clipper works on integers: a grid of 1/65536 unit keeps float coordinates of the playing
 // field exact and the cross products below inside 64 bits (|coordinate| < 2^30 grid units).
 constexpr double kGrid = 65536.0;
-// Each cut across a hole removes that hole; deeper than this the input is pathological.
+// Each cut halves a part; deeper than this the input is pathological.
 constexpr int kMaxSplitDepth = 64;
+// Parts are cut until no polygon has more points than this: ear clipping takes the square of it.
+constexpr size_t kMaxRegionPoints = 48;
+// Parts are not cut smaller than this (1/50 unit): below it a cut only adds points.
+constexpr cInt kMinSpan = static_cast<cInt>(kGrid / 50);
+// Holes narrower than this on average (twice the area over the outline's length) are filled: the
+// physics engine's skin round every piece (0.01 unit each side) closes them anyway, and a stroke
+// drawn over itself leaves thousands of such slivers.
+constexpr double kMinHoleWidth = 0.01 * kGrid;
 
 Path ToPath(const std::vector<Vector2>& points) {
     Path path;
@@ -61,52 +69,160 @@ Path Rectangle(cInt minX, cInt minY, cInt maxX, cInt maxY) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Holes: the triangulation below takes simple polygons without holes, so a polygon with holes is
-// cut in two along a line through its first hole (which opens that hole into a notch of each
-// half), again and again until no holes are left.
+// Splitting: the triangulation below takes simple polygons without holes, and takes time that
+// grows with the square of a polygon's points. So the area is cut in two halves, again and again,
+// until each part has no holes and no polygon of more than kMaxRegionPoints points; a cut opens
+// every hole it crosses. Cuts go where the outline is busy, so a plain shape stays whole, and the
+// work stays near n log n however often a scribble crosses itself.
 
-void CollectOuter(const ClipperLib::PolyNode& outer, std::vector<Path>& simple, int depth, std::string& problem);
+// Outlines have positive area; holes (clockwise) negative.
+bool IsHole(const Path& path) { return !ClipperLib::Orientation(path); }
 
-void SplitAroundHoles(const Path& outer, const Paths& holes, std::vector<Path>& simple, int depth,
-                      std::string& problem) {
-    Box hole = BoundsOf(holes[0]);
-    Box all = BoundsOf(outer);
-    bool acrossX = hole.maxX - hole.minX >= hole.maxY - hole.minY;
-    cInt span = acrossX ? hole.maxX - hole.minX : hole.maxY - hole.minY;
-    if (depth >= kMaxSplitDepth || span < 2) {
-        // A hole one grid unit wide, or endless nesting: keep the outline, fill the hole.
-        if (depth >= kMaxSplitDepth) problem = "too many nested holes; some holes are filled";
-        simple.push_back(outer);
-        return;
+double Perimeter(const Path& path) {
+    double length = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const IntPoint& a = path[i];
+        const IntPoint& b = path[(i + 1) % path.size()];
+        length += std::hypot(static_cast<double>(b.X - a.X), static_cast<double>(b.Y - a.Y));
     }
-    cInt cut = acrossX ? hole.minX + span / 2 : hole.minY + span / 2;
-    Path halves[2] = {
-        acrossX ? Rectangle(all.minX - 1, all.minY - 1, cut, all.maxY + 1)
-                : Rectangle(all.minX - 1, all.minY - 1, all.maxX + 1, cut),
-        acrossX ? Rectangle(cut, all.minY - 1, all.maxX + 1, all.maxY + 1)
-                : Rectangle(all.minX - 1, cut, all.maxX + 1, all.maxY + 1),
-    };
-    for (const Path& half : halves) {
-        ClipperLib::Clipper clipper;
-        clipper.StrictlySimple(true);
-        clipper.AddPath(outer, ClipperLib::ptSubject, true);
-        clipper.AddPaths(holes, ClipperLib::ptSubject, true);
-        clipper.AddPath(half, ClipperLib::ptClip, true);
-        ClipperLib::PolyTree tree;
-        clipper.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        for (const ClipperLib::PolyNode* node : tree.Childs) CollectOuter(*node, simple, depth + 1, problem);
-    }
+    return length;
 }
 
-void CollectOuter(const ClipperLib::PolyNode& outer, std::vector<Path>& simple, int depth, std::string& problem) {
-    Paths holes;
-    for (const ClipperLib::PolyNode* hole : outer.Childs) {
-        holes.push_back(hole->Contour);
-        // Islands inside a hole are outlines of their own.
-        for (const ClipperLib::PolyNode* island : hole->Childs) CollectOuter(*island, simple, depth, problem);
+bool IsSliver(const Path& hole) { return 2.0 * -ClipperLib::Area(hole) < kMinHoleWidth * Perimeter(hole); }
+
+struct RegionSplitter {
+    std::string& problem;
+    std::vector<Path> simple;  // simple polygons without holes, counter-clockwise
+    size_t cutsLeft = 0;       // a bound on the work whatever the input
+
+    void Split(const Paths& given, int depth) {
+        // Slivers are filled: only the outlines and the real holes go on.
+        Paths paths;
+        for (const Path& path : given)
+            if (!IsHole(path) || !IsSliver(path)) paths.push_back(path);
+        if (paths.empty()) return;
+        bool busy = false;
+        for (const Path& path : paths) busy = busy || IsHole(path) || path.size() > kMaxRegionPoints;
+        Box all = BoundsOf(paths[0]);
+        for (const Path& path : paths) {
+            Box b = BoundsOf(path);
+            all = {std::min(all.minX, b.minX), std::min(all.minY, b.minY), std::max(all.maxX, b.maxX),
+                   std::max(all.maxY, b.maxY)};
+        }
+        bool acrossX = all.maxX - all.minX >= all.maxY - all.minY;
+        cInt span = acrossX ? all.maxX - all.minX : all.maxY - all.minY;
+        if (busy && (depth >= kMaxSplitDepth || span < kMinSpan || cutsLeft == 0)) {
+            // Endless nesting, or holes a fiftieth of a unit across: keep the outlines (large
+            // ones only take longer to split into triangles), fill the holes.
+            bool filled = false;
+            for (const Path& path : paths) {
+                if (IsHole(path)) filled = true;
+                else simple.push_back(path);
+            }
+            if (filled && (depth >= kMaxSplitDepth || cutsLeft == 0))
+                problem = "too many nested holes; some holes are filled";
+            return;
+        }
+        if (!busy) {
+            for (const Path& path : paths) simple.push_back(path);
+            return;
+        }
+        --cutsLeft;
+        cInt cut = acrossX ? all.minX + span / 2 : all.minY + span / 2;
+        Path halves[2] = {
+            acrossX ? Rectangle(all.minX - 1, all.minY - 1, cut, all.maxY + 1)
+                    : Rectangle(all.minX - 1, all.minY - 1, all.maxX + 1, cut),
+            acrossX ? Rectangle(cut, all.minY - 1, all.maxX + 1, all.maxY + 1)
+                    : Rectangle(all.minX - 1, cut, all.maxX + 1, all.maxY + 1),
+        };
+        for (const Path& half : halves) {
+            ClipperLib::Clipper clipper;
+            clipper.StrictlySimple(true);
+            clipper.AddPaths(paths, ClipperLib::ptSubject, true);
+            clipper.AddPath(half, ClipperLib::ptClip, true);
+            Paths part;
+            clipper.Execute(ClipperLib::ctIntersection, part, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+            Split(part, depth + 1);
+        }
     }
-    if (holes.empty()) simple.push_back(outer.Contour);
-    else SplitAroundHoles(outer.Contour, holes, simple, depth, problem);
+};
+
+// ---------------------------------------------------------------------------------------------
+// Cells: the union of a long stroke's outline costs the clipper time that grows with the square
+// of its crossings. The paths are first cut into cells of at most kMaxCellPoints points by halving
+// them again and again along straight lines. Each cut keeps, for its side, exactly the winding of
+// every point on that side (the parts beyond the line are replaced by runs along it), so each
+// cell's union, taken on its own, is exactly the enclosed area inside that cell.
+
+constexpr size_t kMaxCellPoints = 96;
+
+// The point where a->b crosses the cut line; the same for a->b and b->a, so neighbouring cells meet.
+IntPoint CrossingOf(const IntPoint& a, const IntPoint& b, bool acrossX, cInt cut) {
+    bool ordered = acrossX ? (a.X < b.X || (a.X == b.X && a.Y < b.Y)) : (a.Y < b.Y || (a.Y == b.Y && a.X < b.X));
+    const IntPoint& s = ordered ? a : b;
+    const IntPoint& e = ordered ? b : a;
+    if (acrossX) {
+        double t = static_cast<double>(cut - s.X) / static_cast<double>(e.X - s.X);
+        return IntPoint(cut, s.Y + static_cast<cInt>(std::llround(t * static_cast<double>(e.Y - s.Y))));
+    }
+    double t = static_cast<double>(cut - s.Y) / static_cast<double>(e.Y - s.Y);
+    return IntPoint(s.X + static_cast<cInt>(std::llround(t * static_cast<double>(e.X - s.X))), cut);
+}
+
+// The part of `path` on one side of the cut (Sutherland-Hodgman against a half-plane).
+Path KeepSide(const Path& path, bool acrossX, cInt cut, bool low) {
+    auto inside = [&](const IntPoint& p) {
+        cInt v = acrossX ? p.X : p.Y;
+        return low ? v <= cut : v >= cut;
+    };
+    Path out;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const IntPoint& s = path[(i + path.size() - 1) % path.size()];
+        const IntPoint& e = path[i];
+        bool sIn = inside(s), eIn = inside(e);
+        if (eIn) {
+            if (!sIn) out.push_back(CrossingOf(s, e, acrossX, cut));
+            out.push_back(e);
+        } else if (sIn) {
+            out.push_back(CrossingOf(s, e, acrossX, cut));
+        }
+    }
+    return out;
+}
+
+// Cuts stop where they no longer pay: when neither side is clearly smaller than the part (long
+// edges crossing the whole area put the same runs into every cell), or when the cells reach
+// `budget` in number; the cells left are only bigger.
+void CutIntoCells(const Paths& paths, int depth, size_t budget, std::vector<Paths>& cells) {
+    size_t points = 0;
+    for (const Path& path : paths) points += path.size();
+    if (points == 0) return;
+    Box all = BoundsOf(paths[0]);
+    for (const Path& path : paths) {
+        Box b = BoundsOf(path);
+        all = {std::min(all.minX, b.minX), std::min(all.minY, b.minY), std::max(all.maxX, b.maxX),
+               std::max(all.maxY, b.maxY)};
+    }
+    bool acrossX = all.maxX - all.minX >= all.maxY - all.minY;
+    cInt span = acrossX ? all.maxX - all.minX : all.maxY - all.minY;
+    if (points <= kMaxCellPoints || depth >= kMaxSplitDepth || span < kMinSpan || cells.size() + 2 > budget) {
+        cells.push_back(paths);
+        return;
+    }
+    cInt cut = (acrossX ? all.minX : all.minY) + span / 2;
+    Paths sides[2];
+    size_t sidePoints[2] = {0, 0};
+    for (int low = 0; low < 2; ++low)
+        for (const Path& path : paths) {
+            Path kept = KeepSide(path, acrossX, cut, low == 0);
+            sidePoints[low] += kept.size();
+            if (kept.size() >= 3) sides[low].push_back(std::move(kept));
+        }
+    if (std::max(sidePoints[0], sidePoints[1]) * 16 > points * 15) {
+        cells.push_back(paths);
+        return;
+    }
+    for (const Paths& side : sides) CutIntoCells(side, depth + 1, budget, cells);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -234,6 +350,44 @@ std::vector<std::vector<int>> MergeConvex(const Path& poly, std::vector<std::vec
     return merged;
 }
 
+// Triangulates one simple polygon and adds its merged pieces. A polygon the ear clipping cannot
+// finish (a point of it touching another edge after rounding) is halved and each half tried again.
+void AddPieces(Path polygon, int maxVertices, int depth, ResolvedPaths& result) {
+    ClipperLib::CleanPolygon(polygon);
+    if (polygon.size() < 3) return;
+    if (!ClipperLib::Orientation(polygon)) std::reverse(polygon.begin(), polygon.end());
+    bool stuck = false;
+    auto triangles = Triangulate(polygon, stuck);
+    Box b = BoundsOf(polygon);
+    bool acrossX = b.maxX - b.minX >= b.maxY - b.minY;
+    cInt span = acrossX ? b.maxX - b.minX : b.maxY - b.minY;
+    if (stuck && depth < 8 && span >= 2) {
+        cInt cut = (acrossX ? b.minX : b.minY) + span / 2;
+        for (bool low : {true, false}) {
+            Path half = acrossX ? (low ? Rectangle(b.minX - 1, b.minY - 1, cut, b.maxY + 1)
+                                       : Rectangle(cut, b.minY - 1, b.maxX + 1, b.maxY + 1))
+                                : (low ? Rectangle(b.minX - 1, b.minY - 1, b.maxX + 1, cut)
+                                       : Rectangle(b.minX - 1, cut, b.maxX + 1, b.maxY + 1));
+            ClipperLib::Clipper clipper;
+            clipper.StrictlySimple(true);
+            clipper.AddPath(polygon, ClipperLib::ptSubject, true);
+            clipper.AddPath(half, ClipperLib::ptClip, true);
+            Paths parts;
+            clipper.Execute(ClipperLib::ctIntersection, parts, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+            for (Path& part : parts)
+                if (!IsHole(part)) AddPieces(std::move(part), maxVertices, depth + 1, result);
+        }
+        return;
+    }
+    if (stuck) result.problem = "part of an outline could not be split into triangles and was left out";
+    for (auto& ring : MergeConvex(polygon, std::move(triangles), maxVertices)) {
+        std::vector<Vector2> piece;
+        piece.reserve(ring.size());
+        for (int i : ring) piece.push_back(ToVector(polygon[i]));
+        result.pieces.push_back(std::move(piece));
+    }
+}
+
 bool PathIsUsable(const std::vector<Vector2>& path) {
     for (const Vector2& p : path)
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > PolygonPathResolver::kMaxCoordinate ||
@@ -248,58 +402,50 @@ ResolvedPaths PolygonPathResolver::Resolve(const std::vector<std::vector<Vector2
     ResolvedPaths result;
     maxVertices = std::max(maxVertices, 3);
 
-    // 1. The enclosed area as strictly simple outlines with holes.
-    ClipperLib::PolyTree tree;
-    try {
-        // A first, plain union drops the zero-area spikes and overlaps (a drawn strip's outline is
-        // mostly those); making thousands of them strictly simple directly takes seconds.
-        ClipperLib::Clipper rough;
-        for (const auto& path : paths) {
-            if (path.size() < 3) continue;
-            if (!PathIsUsable(path)) {
-                result.problem = "a path has a point that is not a number or lies beyond +-16000";
-                continue;
-            }
-            // Repeated points, straight runs and there-and-back spikes enclose nothing: dropping
-            // them first leaves the union less than half the edges of a strip's outline.
-            Path cleaned = ToPath(path);
-            ClipperLib::CleanPolygon(cleaned);
-            if (cleaned.size() >= 3) rough.AddPath(cleaned, ClipperLib::ptSubject, true);
+    // 1. The paths, cut into cells.
+    Paths input;
+    for (const auto& path : paths) {
+        if (path.size() < 3) continue;
+        if (!PathIsUsable(path)) {
+            result.problem = "a path has a point that is not a number or lies beyond +-16000";
+            continue;
         }
-        Paths area;
-        rough.Execute(ClipperLib::ctUnion, area, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        ClipperLib::Clipper clipper;
-        clipper.StrictlySimple(true);
-        clipper.AddPaths(area, ClipperLib::ptSubject, true);
-        clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    } catch (const std::exception& e) {
-        result.problem = std::string("the clipper refused the paths: ") + e.what();
-        return result;
+        // Repeated points, straight runs and there-and-back spikes enclose nothing: dropping
+        // them first leaves less than half the edges of a strip's outline.
+        Path cleaned = ToPath(path);
+        ClipperLib::CleanPolygon(cleaned);
+        if (cleaned.size() >= 3) input.push_back(std::move(cleaned));
     }
+    size_t points = 0;
+    for (const Path& path : input) points += path.size();
+    std::vector<Paths> cells;
+    CutIntoCells(input, 0, 64 + 8 * points / kMaxCellPoints, cells);
 
-    // 2. Simple polygons without holes.
-    std::vector<Path> simple;
-    try {
-        for (const ClipperLib::PolyNode* node : tree.Childs) CollectOuter(*node, simple, 0, result.problem);
-    } catch (const std::exception& e) {
-        result.problem = std::string("the clipper could not split a hole: ") + e.what();
+    // 2. Each cell's enclosed area as simple polygons without holes.
+    RegionSplitter splitter{result.problem, {}, 64 + 8 * points / kMaxRegionPoints};
+    for (const Paths& cell : cells) {
+        Paths area;
+        try {
+            // Strictly simple (no polygon touching itself) is what ear clipping needs; in a cell of
+            // a few dozen points it costs little.
+            ClipperLib::Clipper clipper;
+            clipper.StrictlySimple(true);
+            clipper.AddPaths(cell, ClipperLib::ptSubject, true);
+            clipper.Execute(ClipperLib::ctUnion, area, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        } catch (const std::exception& e) {
+            result.problem = std::string("the clipper refused the paths: ") + e.what();
+            continue;
+        }
+        try {
+            splitter.Split(area, 0);
+        } catch (const std::exception& e) {
+            result.problem = std::string("the clipper could not split a hole: ") + e.what();
+        }
     }
+    std::vector<Path>& simple = splitter.simple;
 
     // 3. Triangles, merged into convex pieces.
-    for (Path& polygon : simple) {
-        ClipperLib::CleanPolygon(polygon);
-        if (polygon.size() < 3) continue;
-        if (!ClipperLib::Orientation(polygon)) std::reverse(polygon.begin(), polygon.end());
-        bool stuck = false;
-        auto triangles = Triangulate(polygon, stuck);
-        if (stuck) result.problem = "part of an outline could not be split into triangles and was left out";
-        for (auto& ring : MergeConvex(polygon, std::move(triangles), maxVertices)) {
-            std::vector<Vector2> piece;
-            piece.reserve(ring.size());
-            for (int i : ring) piece.push_back(ToVector(polygon[i]));
-            result.pieces.push_back(std::move(piece));
-        }
-    }
+    for (Path& polygon : simple) AddPieces(polygon, maxVertices, 0, result);
     return result;
 }
 

@@ -2,7 +2,9 @@
 // Turns closed paths of any shape (crossing themselves, running back along themselves, nested)
 // into convex pieces small enough for the physics engine. The pieces cover exactly the area
 // that the paths enclose under the non-zero winding rule, which is what a polygon collider's
-// paths mean. Zero-area parts (spikes, repeated points, collinear runs) vanish without notice.
+// paths mean. Zero-area parts (spikes, repeated points, collinear runs) vanish without notice,
+// and so do slivers of holes that the physics engine's skin closes (0.01 unit wide on average). The work is
+// done cell by cell, so it grows with the points rather than with the square of the crossings.
 #include <string>
 #include <vector>
 

@@ -1,12 +1,14 @@
 #pragma once
-// One camera's drawing of one frame: renderers add world-space geometry, the pass lights it,
-// clips it at the near plane, projects it, culls back faces, sorts every triangle far to near
-// within its queue and hands the backend batches of triangles that share a texture and blend.
-// There is no depth buffer: triangles that cover much of the screen are split into smaller ones
-// first, so a large floor sorts correctly against the objects standing on it.
+// One camera's drawing of one frame: renderers add world-space geometry, the pass culls what
+// lies outside the view, lights the rest, clips it at the near plane, projects each vertex once,
+// culls back faces and hands the backend batches of triangles that share a texture and blend.
+// Opaque triangles are drawn front to back and resolved by the depth buffer; blended ones are
+// sorted far to near after them. Only a large blended triangle whose depth varies across it is
+// split, so it sorts against the blended geometry around it.
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/Rect.h"
@@ -64,12 +66,14 @@ private:
     };
     struct Triangle {
         ScreenVertex v[3];
-        float depth;
-        int queue;
-        int order;
-        uint32_t sequence;
         const Texture* texture;
         BlendMode blend;
+    };
+    struct SortKey {
+        int queue;
+        int order;
+        float depth;  // nearest first for opaque triangles, farthest first for blended ones
+        uint32_t index;
     };
     struct Surface {
         Color color;
@@ -83,9 +87,16 @@ private:
 
     Surface SurfaceOf(const Material* material) const;
     Color Shade(const Surface& s, Vector3 worldNormal, Color vertexColor) const;
+    // The general path: near-plane clipping and splitting, from camera-space vertices.
     void AddViewTriangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c, const Surface& s, int order,
                          bool cull, int depth = 0);
-    float ScreenArea(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c) const;
+    // The common path: a triangle already projected, wholly in front of the near plane.
+    void AddScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float viewDepth,
+                           const Surface& s, int order, bool cull);
+    bool NeedsSplit(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float zMin, float zMax,
+                    const Surface& s) const;
+    bool OffScreen(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const;
+    bool OutsideView(const Bounds& local, const Matrix4x4& toView) const;
     void Emit(const ViewVertex* poly, int count, const Surface& s, int order, bool cull);
     ScreenVertex Project(const ViewVertex& v) const;
 
@@ -97,8 +108,10 @@ private:
     float scaleX_, scaleY_;  // camera space to normalised device units
     Vector3 right_, up_, position_;
     std::vector<Triangle> triangles_;
+    std::vector<SortKey> keys_;
     std::vector<ViewVertex> scratch_;
-    uint32_t sequence_ = 0;
+    std::vector<ScreenVertex> projected_;
+    std::vector<ScreenVertex> batch_;
     int submitted_ = 0;
 };
 

@@ -28,8 +28,9 @@ public:
 
     // The program's default font, made once.
     static std::shared_ptr<Font> Default();
-    // The file fontconfig picks for a pattern ("IPAGothic", "sans-serif:lang=ja"); empty when
-    // fontconfig is missing or the pattern has characters a font name never has.
+    // The file fontconfig picks for a pattern ("IPAGothic", "sans-serif:lang=ja"), asked through
+    // the library in-process; empty when nothing matches or the pattern has characters a font
+    // name never has.
     static std::string FindFile(const std::string& pattern);
 
     bool valid() const;

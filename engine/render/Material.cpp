@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/render/JsonValues.h"
@@ -85,67 +86,74 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
 
 std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const std::string& source) {
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error(source + ": not JSON: " + e.what());
+    std::string error;
+    auto parsed = JsonText::Parse(text, error);
+    if (!parsed) {
+        Log::Error(source + ": " + error);
         return nullptr;
     }
+    doc = std::move(*parsed);
     if (!doc.is_object()) {
         Log::Error(source + ": a material file is one JSON object");
         return nullptr;
     }
-    auto m = std::make_shared<Material>(doc.value("shader", std::string("Standard")));
-    auto bad = [&](const std::string& place, const char* expected) {
-        Log::Error(source + ": " + place + ": expected " + expected + "; skipped");
-    };
-    auto texture = [&](const std::string& place, const nlohmann::json& v) -> std::shared_ptr<Texture> {
-        if (!v.is_string()) {
-            bad(place, "a texture resource name");
-            return nullptr;
+    try {
+        auto m = std::make_shared<Material>(doc.value("shader", std::string("Standard")));
+        auto bad = [&](const std::string& place, const char* expected) {
+            Log::Error(source + ": " + place + ": expected " + expected + "; skipped");
+        };
+        auto texture = [&](const std::string& place, const nlohmann::json& v) -> std::shared_ptr<Texture> {
+            if (!v.is_string()) {
+                bad(place, "a texture resource name");
+                return nullptr;
+            }
+            auto t = Resources::Load<Texture2D>(v.get<std::string>());
+            if (!t) Log::Error(source + ": " + place + ": no texture named '" + v.get<std::string>() + "'");
+            return t;
+        };
+        if (doc.contains("color")) {
+            if (auto c = json_values::ToColor(doc["color"])) m->set_color(*c);
+            else bad("color", "a colour");
         }
-        auto t = Resources::Load<Texture2D>(v.get<std::string>());
-        if (!t) Log::Error(source + ": " + place + ": no texture named '" + v.get<std::string>() + "'");
-        return t;
-    };
-    if (doc.contains("color")) {
-        if (auto c = json_values::ToColor(doc["color"])) m->set_color(*c);
-        else bad("color", "a colour");
+        if (doc.contains("mainTexture"))
+            if (auto t = texture("mainTexture", doc["mainTexture"])) m->set_mainTexture(t);
+        if (auto it = doc.find("floats"); it != doc.end() && it->is_object())
+            for (auto& [k, v] : it->items()) {
+                if (v.is_number()) m->SetFloat(k, v.get<float>());
+                else bad("floats." + k, "a number");
+            }
+        if (auto it = doc.find("colors"); it != doc.end() && it->is_object())
+            for (auto& [k, v] : it->items()) {
+                if (auto c = json_values::ToColor(v)) m->SetColor(k, *c);
+                else bad("colors." + k, "a colour");
+            }
+        if (auto it = doc.find("vectors"); it != doc.end() && it->is_object())
+            for (auto& [k, v] : it->items()) {
+                if (auto vec = json_values::ToVector4(v)) m->SetVector(k, *vec);
+                else bad("vectors." + k, "[x, y, z, w]");
+            }
+        if (auto it = doc.find("textures"); it != doc.end() && it->is_object())
+            for (auto& [k, v] : it->items())
+                if (auto t = texture("textures." + k, v)) m->SetTexture(k, t);
+        if (auto it = doc.find("keywords"); it != doc.end()) {
+            if (it->is_array()) {
+                for (auto& k : *it)
+                    if (k.is_string()) m->EnableKeyword(k.get<std::string>());
+                    else bad("keywords", "keyword strings");
+            } else {
+                bad("keywords", "an array");
+            }
+        }
+        if (auto it = doc.find("renderQueue"); it != doc.end()) {
+            if (it->is_number_integer()) m->set_renderQueue(it->get<int>());
+            else bad("renderQueue", "an integer");
+        }
+        return m;
+    } catch (const nlohmann::json::exception& e) {
+        // A guard: a value the reader did not expect ends this file, never the program.
+        Log::Error(source + ": " + e.what() + "; the material is not used");
+        return nullptr;
     }
-    if (doc.contains("mainTexture"))
-        if (auto t = texture("mainTexture", doc["mainTexture"])) m->set_mainTexture(t);
-    if (auto it = doc.find("floats"); it != doc.end() && it->is_object())
-        for (auto& [k, v] : it->items()) {
-            if (v.is_number()) m->SetFloat(k, v.get<float>());
-            else bad("floats." + k, "a number");
-        }
-    if (auto it = doc.find("colors"); it != doc.end() && it->is_object())
-        for (auto& [k, v] : it->items()) {
-            if (auto c = json_values::ToColor(v)) m->SetColor(k, *c);
-            else bad("colors." + k, "a colour");
-        }
-    if (auto it = doc.find("vectors"); it != doc.end() && it->is_object())
-        for (auto& [k, v] : it->items()) {
-            if (auto vec = json_values::ToVector4(v)) m->SetVector(k, *vec);
-            else bad("vectors." + k, "[x, y, z, w]");
-        }
-    if (auto it = doc.find("textures"); it != doc.end() && it->is_object())
-        for (auto& [k, v] : it->items())
-            if (auto t = texture("textures." + k, v)) m->SetTexture(k, t);
-    if (auto it = doc.find("keywords"); it != doc.end()) {
-        if (it->is_array()) {
-            for (auto& k : *it)
-                if (k.is_string()) m->EnableKeyword(k.get<std::string>());
-                else bad("keywords", "keyword strings");
-        } else {
-            bad("keywords", "an array");
-        }
-    }
-    if (auto it = doc.find("renderQueue"); it != doc.end()) {
-        if (it->is_number_integer()) m->set_renderQueue(it->get<int>());
-        else bad("renderQueue", "an integer");
-    }
-    return m;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Where drawing goes: the SDL window, a software surface (headless, PNG screenshots) or
 // nothing at all (tests and benchmarks). The renderer hands a backend screen-space
 // triangles that are already projected, lit, sorted and batched by texture and blend.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +17,20 @@ class Texture;
 class RenderTexture;
 
 // Pixel coordinates with the origin at the top-left corner of the screen, y down; texture
-// coordinates with (0, 0) at the image's top-left.
+// coordinates with (0, 0) at the image's top-left; depth from 0 (near plane) to 1 (far plane),
+// linear across the screen so every backend interpolates it alike; w the distance along the
+// view (1 for screen overlays and orthographic cameras), so textures follow perspective.
 struct ScreenVertex {
     float x = 0, y = 0;
     Color32 color;
     float u = 0, v = 0;
+    float z = 0;
+    float w = 1;
 };
+
+// How a batch meets the depth buffer: opaque geometry tests and writes, blended geometry only
+// tests, screen overlays (UI) ignore it. The test passes for depth <= the stored depth.
+enum class DepthTest : uint8_t { Off, Test, TestAndWrite };
 
 class RenderBackend {
 public:
@@ -35,12 +44,15 @@ public:
     virtual void Resize(int width, int height) = 0;
 
     virtual void BeginFrame() {}
+    // Clear sets colour and depth (to the far plane) over an area; ClearDepth only depth.
     virtual void Clear(Color color, const RectInt& area) = 0;
-    // Fills the area blending from `top` on its first row to `bottom` on its last (a plain sky).
+    virtual void ClearDepth(const RectInt&) {}
+    // Fills the area blending from `top` on its first row to `bottom` on its last (a plain sky),
+    // and clears depth there.
     virtual void ClearGradient(Color top, Color bottom, const RectInt& area);
     // `vertices` holds whole triangles; `texture` may be null (vertex colours only).
     virtual void DrawTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture, BlendMode blend,
-                               const RectInt& clip) = 0;
+                               const RectInt& clip, DepthTest depth) = 0;
     // Copies a screen area into `into` (resized to the area) and back.
     virtual void ReadPixels(const RectInt& area, RenderTexture& into) = 0;
     virtual void WritePixels(const RenderTexture& from, const RectInt& area) = 0;

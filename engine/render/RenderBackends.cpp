@@ -36,7 +36,7 @@ public:
     }
     void Clear(Color color, const RectInt&) override { clear_ = color.ToBytes(); }
     void ClearGradient(Color top, Color, const RectInt&) override { clear_ = top.ToBytes(); }
-    void DrawTriangles(const std::vector<ScreenVertex>&, const Texture*, BlendMode, const RectInt&) override {}
+    void DrawTriangles(const std::vector<ScreenVertex>&, const Texture*, BlendMode, const RectInt&, DepthTest) override {}
     void ReadPixels(const RectInt& area, RenderTexture& into) override {
         into.Reinitialize(area.width, area.height, clear_);
     }
@@ -55,15 +55,15 @@ public:
     int height() const override { return surface_.height(); }
     bool drawsPixels() const override { return surface_.valid(); }
     void Resize(int w, int h) override { surface_.Resize(w, h); }
-    void BeginFrame() override { surface_.BeginFrame(); }
     void Clear(Color color, const RectInt& area) override { surface_.Clear(color, area); }
     void ClearGradient(Color top, Color bottom, const RectInt& area) override { surface_.ClearGradient(top, bottom, area); }
-    void DrawTriangles(const std::vector<ScreenVertex>& v, const Texture* t, BlendMode b, const RectInt& clip) override {
-        surface_.DrawTriangles(v, t, b, clip);
+    void ClearDepth(const RectInt& area) override { surface_.ClearDepth(area); }
+    void DrawTriangles(const std::vector<ScreenVertex>& v, const Texture* t, BlendMode b, const RectInt& clip,
+                       DepthTest depth) override {
+        surface_.DrawTriangles(v, t, b, clip, depth);
     }
     void ReadPixels(const RectInt& area, RenderTexture& into) override { surface_.ReadPixels(area, into); }
     void WritePixels(const RenderTexture& from, const RectInt& area) override { surface_.WritePixels(from, area); }
-    void EndFrame() override { surface_.Flush(); }
     bool SavePNG(const std::string& path) override { return surface_.SavePNG(path); }
 
 private:

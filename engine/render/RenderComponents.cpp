@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -37,12 +38,13 @@ bool ReadText(const std::string& path, std::string& out) {
 bool ParseObject(const std::string& path, nlohmann::json& doc) {
     std::string text;
     if (!ReadText(path, text)) return false;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error(path + ": not JSON: " + e.what());
+    std::string error;
+    auto parsed = JsonText::Parse(text, error);
+    if (!parsed) {
+        Log::Error(path + ": " + error);
         return false;
     }
+    doc = std::move(*parsed);
     if (!doc.is_object()) {
         Log::Error(path + ": expected one JSON object");
         return false;
@@ -73,7 +75,7 @@ template <class T, class F> bool ReadList(const nlohmann::json& doc, const char*
 // "quad" with "size" [w, h], "disc" with "radius" and "segments", "cylinder" with "radius",
 // "height", "segments"; or explicit "vertices", "triangles" (or "subMeshes"), "uv", "colors",
 // "normals" (recalculated when absent).
-std::shared_ptr<Asset> LoadMesh(const std::string& path, const std::string&) {
+std::shared_ptr<Asset> LoadMeshUnguarded(const std::string& path) {
     nlohmann::json doc;
     if (!ParseObject(path, doc)) return nullptr;
     if (auto p = doc.find("primitive"); p != doc.end()) {
@@ -126,6 +128,16 @@ std::shared_ptr<Asset> LoadMesh(const std::string& path, const std::string&) {
     return mesh;
 }
 
+std::shared_ptr<Asset> LoadMesh(const std::string& path, const std::string&) {
+    try {
+        return LoadMeshUnguarded(path);
+    } catch (const nlohmann::json::exception& e) {
+        // A guard: a value the reader did not expect ends this file, never the program.
+        Log::Error(path + ": " + e.what() + "; not loaded");
+        return nullptr;
+    }
+}
+
 std::shared_ptr<Asset> LoadMaterial(const std::string& path, const std::string&) {
     std::string text;
     if (!ReadText(path, text)) return nullptr;
@@ -134,7 +146,7 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& path, const std::string&)
 
 // {"procedural": "checker", "size": 64, "cells": 8, "colors": ["#FFF", "#888"]}, "solid" with
 // "color", "radial" with "size", "gradient" with "width", "height", "colors": [top, bottom].
-std::shared_ptr<Asset> LoadProceduralTexture(const std::string& path, const std::string&) {
+std::shared_ptr<Asset> LoadProceduralTextureUnguarded(const std::string& path) {
     nlohmann::json doc;
     if (!ParseObject(path, doc)) return nullptr;
     std::string kind = doc.value("procedural", std::string());
@@ -158,6 +170,16 @@ std::shared_ptr<Asset> LoadProceduralTexture(const std::string& path, const std:
     }
     if (doc.value("filter", std::string()) == "point") t->filterMode = FilterMode::Point;
     return t;
+}
+
+std::shared_ptr<Asset> LoadProceduralTexture(const std::string& path, const std::string&) {
+    try {
+        return LoadProceduralTextureUnguarded(path);
+    } catch (const nlohmann::json::exception& e) {
+        // A guard: a value the reader did not expect ends this file, never the program.
+        Log::Error(path + ": " + e.what() + "; not loaded");
+        return nullptr;
+    }
 }
 
 std::shared_ptr<Asset> LoadPng(const std::string& path, const std::string&) { return Texture2D::LoadPNG(path); }

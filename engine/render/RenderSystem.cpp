@@ -112,7 +112,7 @@ void RenderSystem::RemoveOverlayPass(int id) {
 void RenderSystem::DrawScreenTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture,
                                        BlendMode blend, const RectInt& clip) {
     if (vertices.size() < 3) return;
-    backend_->DrawTriangles(vertices, texture, blend, clip);
+    backend_->DrawTriangles(vertices, texture, blend, clip, DepthTest::Off);
     stats_.trianglesSubmitted += static_cast<int>(vertices.size() / 3);
     stats_.trianglesDrawn += static_cast<int>(vertices.size() / 3);
     ++stats_.drawCalls;
@@ -143,6 +143,8 @@ void RenderSystem::ClearCamera(Camera& camera, const RectInt& vp) {
             backend_->ClearGradient(Color{0.36f, 0.52f, 0.75f, 1}, Color{0.78f, 0.82f, 0.86f, 1}, vp);
             break;
         case CameraClearFlags::Depth:
+            backend_->ClearDepth(vp);
+            break;
         case CameraClearFlags::Nothing:
             break;
     }
@@ -185,7 +187,16 @@ void RenderSystem::OnRender() {
     stats_ = {};
     backend_->BeginFrame();
     auto list = cameras();
-    if (list.empty()) ClearScreen(Color::black());
+    // One clear per frame where the first camera clears the whole screen; black (bars
+    // included) under anything else.
+    bool covered = false;
+    if (!list.empty()) {
+        CameraClearFlags flags = list.front()->clearFlags();
+        RectInt vp = ViewportOf(*list.front());
+        covered = (flags == CameraClearFlags::SolidColor || flags == CameraClearFlags::Skybox) && vp.x <= 0 &&
+                  vp.y <= 0 && vp.x + vp.width >= screenWidth() && vp.y + vp.height >= screenHeight();
+    }
+    if (!covered) ClearScreen(Color::black());
     for (Camera* c : list) {
         Ref<Camera> alive(c);
         if (alive && alive->isActiveAndEnabled()) RenderCamera(*c);

@@ -1,14 +1,14 @@
 #pragma once
-// Backend-private: SDL's software renderer drawing into an RGBA surface that this object owns.
-// Shared by the software and window backends. Includes SDL; never include it from game code.
+// Backend-private: the software rasteriser's frame seen as an SDL surface (for PNG files and
+// for showing it in a window). Shared by the software and window backends. Includes SDL; never
+// include it from game code.
 #include <SDL.h>
 
-#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 namespace engine {
 
@@ -19,42 +19,27 @@ public:
     SdlSurfaceRenderer(const SdlSurfaceRenderer&) = delete;
     SdlSurfaceRenderer& operator=(const SdlSurfaceRenderer&) = delete;
 
-    bool valid() const { return renderer_ != nullptr; }
+    bool valid() const { return surface_ != nullptr; }
     const std::string& error() const { return error_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return raster_.width(); }
+    int height() const { return raster_.height(); }
     SDL_Surface* surface() { return surface_; }
 
     void Resize(int width, int height);
-    void BeginFrame();
     void Clear(Color color, const RectInt& area);
+    void ClearDepth(const RectInt& area);
     void ClearGradient(Color top, Color bottom, const RectInt& area);
     void DrawTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture, BlendMode blend,
-                       const RectInt& clip);
+                       const RectInt& clip, DepthTest depth);
     void ReadPixels(const RectInt& area, RenderTexture& into);
     void WritePixels(const RenderTexture& from, const RectInt& area);
-    // Finishes queued drawing so the surface's pixels are current.
-    void Flush();
     bool SavePNG(const std::string& path);
 
 private:
-    struct CachedTexture {
-        SDL_Texture* texture = nullptr;
-        uint64_t version = 0;
-        int width = 0, height = 0;
-        long long lastUsedFrame = 0;
-    };
-    void Create(int width, int height);
-    void Destroy();
-    SDL_Texture* TextureFor(const Texture& texture);
-    RectInt Clip(const RectInt& r) const;
+    void WrapSurface();
 
-    int width_ = 0, height_ = 0;
-    std::vector<Color32> pixels_;
+    SoftwareRasterizer raster_;
     SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unordered_map<uint64_t, CachedTexture> textures_;
-    long long frame_ = 0;
     std::string error_;
 };
 

@@ -73,6 +73,21 @@ std::string LocalTimeStamp() {
     return text;
 }
 
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix);
+
+// SQLite takes a 0-byte file for a new, empty store. This store never leaves one behind (the first
+// open writes the header), so an empty file means the saved data was cut away: it is reported and
+// set aside like any other unreadable file. A log beside it may still hold the data; SQLite reads that.
+bool IsEmptyStore(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || size != 0) return false;
+    auto log = WithSuffix(file, "-wal");
+    auto logSize = std::filesystem::is_regular_file(log, ec) ? std::filesystem::file_size(log, ec) : 0;
+    return ec || logSize == 0;
+}
+
 std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
     std::filesystem::path result = file;
     result += std::string(suffix);
@@ -122,7 +137,9 @@ PlayerPrefsStore::PlayerPrefsStore(std::filesystem::path file) : file_(std::move
         return;
     }
 
-    auto failure = OpenFile();
+    std::optional<SqlFailure> failure;
+    if (IsEmptyStore(file_)) failure = SqlFailure{SQLITE_NOTADB, "the file is empty"};
+    else failure = OpenFile();
     if (!failure) return;
     const std::string reason = failure->message;
     if (IsEnvironmentFailure(failure->code) || !std::filesystem::exists(file_, ec)) {

@@ -2,8 +2,8 @@
 // Remote settings every game on the shared library has: the fetch from the remote
 // configuration service with its 5-second give-up, and the common keys. The continuation in
 // delegateDidLoad runs once, at whichever comes first. The values themselves stay with the
-// service: every getter asks it, with the built-in default, so a value that arrives after the
-// give-up is used from then on.
+// service: every getter asks it, with the built-in default. An answer that arrives after the
+// give-up is kept for the next launch only: the run goes on with the values it started with.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -81,7 +81,12 @@ public:
 
     // The service's fetch ended; what it brought is not looked at here.
     void Completed(const Service::FetchResponse&) { Finish(); }
-    void FailedFetched() { Finish(); }
+    void FailedFetched() {
+        // Settings changing under a running game (the stage list variant, ad pacing) would mix two
+        // configurations in one run.
+        if (!_mDidLoaded && engine::Runtime::HasCurrent()) Service::Current().KeepHeldValuesForThisRun();
+        Finish();
+    }
 
     // Adds the five common keys with their defaults, in this order, where not present.
     static void MergeCommonDefaults(RemoteSettingsDictionary& dictionary) {

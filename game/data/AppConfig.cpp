@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Log.h"
 #include "game/core/UtilColor.h"
 
@@ -60,11 +61,14 @@ void AppConfig::Reflect(engine::Reflector& r) {
 }
 
 bool AppConfig::ApplyJson(const std::string& text, const std::string& source) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        engine::Log::Error("AppConfig: " + source + " is not a JSON object; its values are not used");
+    std::string error;
+    auto parsed = engine::JsonText::Parse(text, error);
+    if (!parsed || !parsed->is_object()) {
+        engine::Log::Error("AppConfig: " + source + " is not a JSON object" + (parsed ? "" : " (" + error + ")") +
+                           "; its values are not used");
         return false;
     }
+    const json& doc = *parsed;
     engine::FieldList fields;
     Reflect(fields);
     for (auto& [key, value] : doc.items()) {

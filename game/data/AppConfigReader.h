@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/data/AppConfig.h"
 
@@ -24,6 +25,8 @@ public:
     const AppConfig& Config();
     // A fresh load from every source above (needs a runtime with its asset folder set).
     static AppConfig Load();
+    // Replaces the held configuration (tests that try other ad unit ids).
+    void SetConfigForTests(AppConfig config) { _mConfig = std::move(config); }
     // The deployment file's path; empty when no location can be formed.
     static std::filesystem::path DeploymentFilePath();
 

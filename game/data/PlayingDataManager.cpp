@@ -41,6 +41,7 @@ void PlayingDataManager::RedrawCoinText(bool withAnimation) {
 }
 
 void PlayingDataManager::ChangeLocation() {
+    _mLocationChosen = true;
     int next = static_cast<int>(_mLocation) + 1;
     _mLocation = ZoLib::UtilEnum::Exist<Define::kLocation>(next) ? ZoLib::UtilEnum::Cast<Define::kLocation>(next)
                                                                   : Define::kLocation::Wood;

@@ -25,6 +25,8 @@ public:
     int RetryCount() const { return _mRetryCount; }
     bool WithClear() const { return _mWithClear; }
     Define::kLocation Location() const { return _mLocation; }
+    // True once the debug panel has picked a background; until then every stage shows its own.
+    bool HasChosenLocation() const { return _mLocationChosen; }
     // Read from the remote settings each time, so a changed threshold applies at the next
     // stage start.
     bool NeedShowSkip() const;
@@ -58,6 +60,7 @@ private:
     int _mRetryCount = 0;
     bool _mWithClear = false;
     Define::kLocation _mLocation = Define::kLocation::Wood;
+    bool _mLocationChosen = false;
 };
 
 }  // namespace App::Core

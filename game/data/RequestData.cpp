@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/UtilEnum.h"
 
@@ -49,11 +50,13 @@ bool ReadEntry(const json& entry, const std::string& place, StageData& out, std:
 }  // namespace
 
 std::optional<RequestData> RequestData::Parse(const std::string& text, std::string* problem) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        Fail(problem, "not JSON");
+    std::string error;
+    auto parsed = engine::JsonText::Parse(text, error);
+    if (!parsed) {
+        Fail(problem, "not JSON: " + error);
         return std::nullopt;
     }
+    const json& doc = *parsed;
     if (!doc.is_object()) {
         Fail(problem, "not a JSON object");
         return std::nullopt;

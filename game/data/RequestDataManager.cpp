@@ -36,6 +36,13 @@ void RequestDataManager::Request(SuccessCallback success, FailedCallback failed)
 }
 
 engine::Routine RequestDataManager::DownloadSequence(SuccessCallback success, FailedCallback failed) {
+    if (BaseUrl().empty()) {
+        // No content server configured: the cached (or shipped) list plays, as after a failure.
+        engine::Log::Info("RequestDataManager: no content server configured; the cached or shipped stage list plays");
+        co_await engine::NextFrame{};
+        if (failed) failed();
+        co_return;
+    }
     auto request = engine::WebRequest::Get(DownloadUrl());
     // The transfer gives up at the same moment as the wait below.
     request->set_timeoutMs(_TimeOutMs);

@@ -3,7 +3,8 @@
 // cached list. A failed download leaves the last good list in force.
 //
 // The address is <base><package>/data_<sheet><version>.json?nocache=<ms>. The base address is
-// $VORRO_CONTENT_URL when set, else the field _BaseUrl.
+// $VORRO_CONTENT_URL when set, else the field _BaseUrl; with neither, nothing is requested and
+// the request fails on the next frame.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -15,7 +15,7 @@ struct StageData {
     std::string GameType;
     int StageFrameNo = 1;
 
-    // In development builds the debug panel's background, otherwise the entry's.
+    // In development builds the debug panel's background once it has picked one, otherwise the entry's.
     Define::kLocation GetLocationType() const;
 
     // The same keys as the stage list document (a debug stage list in a scene file).

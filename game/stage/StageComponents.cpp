@@ -7,15 +7,24 @@
 #include "game/stage/BallEyeIdleCycleSetter.h"
 #include "game/stage/BallEyelid.h"
 #include "game/stage/Bomb.h"
+#include "game/stage/BtnResetAppear.h"
 #include "game/stage/Charred.h"
+#include "game/stage/DependsOn.h"
 #include "game/stage/DrawPoint.h"
 #include "game/stage/EmissionEffect.h"
 #include "game/stage/GameController.h"
 #include "game/stage/Line.h"
+#include "game/stage/MoveAlongPositionsController.h"
+#include "game/stage/MoveRigidbodyAlongPositionsController.h"
+#include "game/stage/MultipleTransformController.h"
 #include "game/stage/Needle.h"
 #include "game/stage/NumberLabel.h"
+#include "game/stage/QzColliderDimensionConverter.h"
+#include "game/stage/RigidbodyPivot.h"
+#include "game/stage/RotationController.h"
 #include "game/stage/Stage.h"
 #include "game/stage/StageCreator.h"
+#include "game/stage/StagePartStarter.h"
 
 namespace App::Vorro {
 
@@ -34,6 +43,15 @@ void RegisterStageComponents(engine::ComponentRegistry& registry) {
     registry.Register<Stage>();
     registry.Register<StageCreator>();
     registry.Register<GameController>();
+    registry.Register<App::Core::MoveAlongPositionsController>();
+    registry.Register<App::Core::MoveRigidbodyAlongPositionsController>();
+    registry.Register<App::Core::RotationController>();
+    registry.Register<App::Core::RigidbodyPivot>();
+    registry.Register<App::Core::DependsOn>();
+    registry.Register<ZoLib::MultipleTransformController>();
+    registry.Register<QzColliderDimensionConverter>();
+    registry.Register<BtnResetAppear>();
+    registry.Register<StagePartStarter>();
     engine::StateMachineBehaviourRegistry::Get().Register<BallEyeIdleCycleSetter>();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -64,8 +65,15 @@ void RemoteConfigService::LoadCache() {
     auto file = cacheFile();
     auto text = engine::FileUtil::ReadAllText(file);
     if (!text) return;
-    json doc = json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("configs") || !doc["configs"].is_object() ||
+    std::string error;
+    auto parsed = engine::JsonText::Parse(*text, error);
+    if (!parsed) {
+        engine::Log::Warning("RemoteConfig: " + file.string() + " is not a saved configuration (" + error +
+                             "); ignored");
+        return;
+    }
+    json& doc = *parsed;
+    if (!doc.is_object() || !doc.contains("configs") || !doc["configs"].is_object() ||
         !doc.contains("environment") || !doc["environment"].is_string()) {
         engine::Log::Warning("RemoteConfig: " + file.string() + " is not a saved configuration; ignored");
         return;
@@ -75,10 +83,10 @@ void RemoteConfigService::LoadCache() {
     origin_ = ConfigOrigin::Cached;
 }
 
-void RemoteConfigService::SaveCache() const {
+void RemoteConfigService::SaveCache(const json& configs) const {
     auto file = cacheFile();
     if (!engine::FileUtil::EnsureDirectory(file.parent_path())) return;
-    json doc = {{"environment", EnvironmentTag(environmentId_)}, {"configs", configs_}};
+    json doc = {{"environment", EnvironmentTag(environmentId_)}, {"configs", configs}};
     engine::FileUtil::WriteAllTextAtomic(file, doc.dump(2));
 }
 
@@ -96,22 +104,39 @@ void RemoteConfigService::FetchConfigs(const Attributes& userAttributes, const A
     request->set_timeoutMs(timeoutMs_);
     request->set_maxBodyBytes(1u << 20);
     engine::WebRequest* raw = request.get();
-    requests_.push_back(std::move(request));
+    requests_.push_back({std::move(request), true});
     raw->Send([this](engine::WebRequest& done) { OnRequestDone(done); });
 }
 
+void RemoteConfigService::KeepHeldValuesForThisRun() {
+    for (auto& fetch : requests_) fetch.updatesHeldValues = false;
+}
+
 void RemoteConfigService::OnRequestDone(engine::WebRequest& request) {
+    bool updatesHeldValues = true;
+    for (auto& fetch : requests_)
+        if (fetch.request.get() == &request) updatesHeldValues = fetch.updatesHeldValues;
     FetchResponse response{origin_, ConfigRequestStatus::Failed, {}};
     if (request.result() != engine::WebRequest::Result::Success) {
         response.error = request.error();
     } else {
-        json doc = json::parse(request.text(), nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
+        // Nesting is capped: the answer is copied into the kept file, and a copy recurses per level.
+        std::string error;
+        // One level is left for the kept file's own wrapping, so what is kept can be read back.
+        auto doc = engine::JsonText::Parse(request.text(), error, engine::JsonText::kMaxDepth - 1);
+        if (!doc) {
+            response.error = "the answer is not JSON: " + error;
+        } else if (!doc->is_object()) {
             response.error = "the answer is not a JSON object";
+        } else if (!updatesHeldValues) {
+            SaveCache(*doc);
+            engine::Log::Info(
+                "RemoteConfig: an answer came after the run went on without it; kept for the next launch");
+            response = {origin_, ConfigRequestStatus::Success, {}};
         } else {
-            configs_ = std::move(doc);
+            configs_ = std::move(*doc);
             origin_ = ConfigOrigin::Remote;
-            SaveCache();
+            SaveCache(configs_);
             response = {origin_, ConfigRequestStatus::Success, {}};
         }
     }
@@ -119,7 +144,7 @@ void RemoteConfigService::OnRequestDone(engine::WebRequest& request) {
         engine::Log::Warning("RemoteConfig: fetch failed (" + response.error + "); keeping the held configuration");
     // The request may be released here: its completion has already been taken out of it.
     for (auto it = requests_.begin(); it != requests_.end(); ++it)
-        if (it->get() == &request) {
+        if (it->request.get() == &request) {
             requests_.erase(it);
             break;
         }

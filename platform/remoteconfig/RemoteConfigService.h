@@ -55,6 +55,9 @@ public:
 
     // Starts a fetch; FetchCompleted follows at a later frame end.
     void FetchConfigs(const Attributes& userAttributes, const Attributes& appAttributes);
+    // The run has gone on with the values held now: fetches still under way, when they answer,
+    // only refresh the kept copy for the next launch and leave the held values as they are.
+    void KeepHeldValuesForThisRun();
     engine::Event<const FetchResponse&>& FetchCompleted() { return fetchCompleted_; }
 
     // The held value when the key holds that type, else the default.
@@ -79,10 +82,15 @@ public:
     void OnFrameEnd() override;
 
 private:
+    struct Fetch {
+        std::unique_ptr<engine::WebRequest> request;
+        bool updatesHeldValues = true;  // false once the run has gone on without this answer
+    };
+
     void OnRequestDone(engine::WebRequest& request);
     void Complete(FetchResponse response);
     void LoadCache();
-    void SaveCache() const;
+    void SaveCache(const nlohmann::json& configs) const;
     static std::string EnvironmentTag(const std::string& environmentId);
 
     std::string environmentId_;
@@ -93,7 +101,7 @@ private:
     nlohmann::json configs_ = nlohmann::json::object();
     ConfigOrigin origin_ = ConfigOrigin::Default;
 
-    std::vector<std::unique_ptr<engine::WebRequest>> requests_;
+    std::vector<Fetch> requests_;
     // Fetches that ended without a request; reported at the frame end.
     std::vector<FetchResponse> undelivered_;
     engine::Event<const FetchResponse&> fetchCompleted_;

@@ -63,12 +63,23 @@ TEST(PlayerTest, UnknownSceneOrBadOptionsExitWithAClearMessage) {
 }
 
 TEST(PlayerTest, WithoutADisplayTheProgramPointsToHeadless) {
+    // Asking for X with no display, and asking for nothing (SDL then falls back to its
+    // invisible "offscreen" driver, which would run a window nobody sees).
+    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"}) {
+        PlayerRun run;
+        auto r = run.Run("--frames 1", env);
+        EXPECT_EQ(r.exitCode, 2) << env;
+        EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("--headless"), std::string::npos);
+        EXPECT_NE(r.output.find("xvfb-run"), std::string::npos);
+    }
+}
+
+TEST(PlayerTest, AnInvisibleVideoDriverAskedForByNameStillRuns) {
     PlayerRun run;
-    auto r = run.Run("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("--headless"), std::string::npos);
-    EXPECT_NE(r.output.find("xvfb-run"), std::string::npos);
+    auto r = run.Run("--frames 2", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 // A scripted tap on the demo's button and on its "Privacy Policy" link (540 x 960 screen).
@@ -97,7 +108,8 @@ TEST(PlayerTest, WindowUnderAVirtualDisplayRendersAndExits) {
     auto r = run.Run("--frames 10 --screenshot-every 10 --screenshot-dir . --trace trace.jsonl",
                      "xvfb-run -a -s '-screen 0 1080x1920x24'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(r.HasEvent("renderer", "name", "window"));
+    // A window either way: drawn by OpenGL where the machine has a GPU, else by the software path.
+    EXPECT_TRUE(r.HasEvent("renderer", "name", "window") || r.HasEvent("renderer", "name", "window-software"));
     auto png = engine::Texture2D::LoadPNG(run.Path("frame_000010.png"));
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width(), 540);

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr int kStageCount = 12;
+constexpr int kStageCount = 24;
 // Play starts at frame 33; the slowest recorded solution clears about nine seconds later.
 constexpr int kSolutionFrames = 720;
 // Ten seconds of play after the tap.

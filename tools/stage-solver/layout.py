@@ -19,7 +19,7 @@ def load_prefab(name):
 
 
 class Box:
-    moves = False  # on a dynamic body: only where it starts is known
+    moves = False  # on a body (falling or driven): only where it starts is known
     def __init__(self, cx, cy, hw, hh, angle):
         self.cx, self.cy, self.hw, self.hh, self.angle = cx, cy, hw, hh, angle
 
@@ -67,13 +67,14 @@ def _apply(parent, local):
     return px + x * c - y * s, py + x * s + y * c, pa + la, psx * lsx, psy * lsy
 
 
-def _colliders_of(node, frame, out, depth=0):
+def _colliders_of(node, frame, out, depth=0, moving=False):
     base = load_prefab(node["prefab"]) if "prefab" in node else {}
     transform = _transform_of(node) if "transform" in node else _transform_of(base)
     world = _apply(frame, transform)
     components = list(base.get("components", [])) + list(node.get("components", []))
     x, y, angle, sx, sy = world
-    moves = any(c.get("type") == "Rigidbody2D" for c in components)
+    # A collider moves with the nearest body above it (its own, or a parent's: a cart's sides).
+    moves = moving or any(c.get("type") == "Rigidbody2D" for c in components)
     for comp in components:
         kind = comp.get("type")
         ox, oy = comp.get("offset", [0, 0])
@@ -89,7 +90,7 @@ def _colliders_of(node, frame, out, depth=0):
         out[-1].moves = moves
     for child in base.get("children", []) + node.get("children", []):
         if depth < 8:
-            _colliders_of(child, world, out, depth + 1)
+            _colliders_of(child, world, out, depth + 1, moves)
 
 
 def stage_numbers():

@@ -84,4 +84,87 @@ SOLUTIONS = {
             [[2.65, 0.8], [-0.55, 0.1]],
         ],
     },
+    13: {
+        "idea": "a wide V under both balls: it lands on the sliding floor and rides it, and the balls meet at its bottom",
+        "strokes": [
+            [[-2.5, 0.5], [0.2, -2.4], [2.5, 0.5]],
+        ],
+    },
+    14: {
+        "idea": "a long ramp from above the ledge sends the falling ball down into the ferry as it comes back",
+        "strokes": [
+            [[-2.4, 1.0], [1.4, -1.27]],
+        ],
+    },
+    15: {
+        "idea": "the hatch slides away under the bomb pit; a lid resting on the ends of both slopes takes its place",
+        "strokes": [
+            [[-1.15, 0.65], [0.75, 0.55]],
+        ],
+    },
+    16: {
+        "idea": "a bridge from the hill to the far bank, high enough that the windmill's arms pass under it",
+        "strokes": [
+            [[-0.9, 0.75], [1.35, 0.15]],
+        ],
+    },
+    17: {
+        "idea": "a bridge from the bracket behind the gate over the needle pit to the low shelf; the ball "
+                "waits at the gate, drops onto it when the gate lifts and rolls down to the other",
+        "strokes": [
+            [[-0.2, -0.6], [1.5, -0.9]],
+        ],
+    },
+    18: {
+        "idea": "the sweeper pushes the top ball off its shelf; a long ramp from above the peg down to the "
+                "floor catches it and rolls it to the other",
+        "strokes": [
+            [[-2.8, 0.7], [1.4, -1.8]],
+        ],
+    },
+    19: {
+        "idea": "the tipping tray throws its ball to the right over the needles; a long ramp resting on the peg "
+                "and the home shelf catches it and rolls it back left to the other",
+        "strokes": [
+            [[1.5, 0.65], [-1.45, -1.75]],
+        ],
+    },
+    20: {
+        "idea": "both lifts tip their balls toward the bombs between the shafts; a lid resting on the two inner "
+                "shaft walls covers the bombs and the balls meet on it",
+        "strokes": [
+            [[-1.3, -0.25], [1.3, -0.25]],
+        ],
+    },
+    21: {
+        "idea": "the lift tips its ball onto the chute at the top of its run; a bridge from the chute, "
+                "hooked over the corner of the home shelf, carries it over the needle pit",
+        "strokes": [
+            [[-0.7, 0.1], [1.8, -0.7], [2.02, -0.78]],
+        ],
+    },
+    22: {
+        "idea": "a lid over the bomb pit (its hatch slides away when play starts), then a ramp from the bracket on "
+                "the right wall down to the peg: the ball drops off the ledge onto it and rolls into the ferry",
+        "strokes": [
+            [[-1.2, 2.55], [1.15, 1.95]],
+            [[2.75, -0.55], [-0.6, -1.65]],
+        ],
+    },
+    23: {
+        "idea": "the sweeper pushes the top ball off its shelf: a ramp from above the peg brings it down to the "
+                "middle ledge, and a bridge from the ledge to the home shelf carries it over the windmill",
+        "strokes": [
+            [[-2.8, 1.5], [-1.3, -0.85]],
+            [[-0.85, -0.85], [1.875, -1.6]],
+        ],
+    },
+    24: {
+        "idea": "the lift tips its ball onto the chute: a lid over the bomb pit (its hatch slides away), then, "
+                "once the ball has passed the door and dropped by the wall, a ramp from the bracket to the home shelf",
+        "strokes": [
+            [[-0.6, 1.4], [1.4, 0.82]],
+            [[2.8, -1.8], [0.1, -2.85]],
+        ],
+    },
 }

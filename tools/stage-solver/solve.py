@@ -13,14 +13,17 @@ Commands (run with --help for each):
             search --stage 2 --candidate "[seg((-2.8, a), (1.2, b))]" --param a=0:1:5 --param b=-3:-2:5
   jitter  robustness of a recorded solution: shifts and bends it at random and counts the clears
   tap     a single tap far from everything must not clear the stage
+  random  random straight strokes anywhere: how often a layout clears by chance
   check   replays every recorded solution and tap; the summary the stage test also asserts
   write   writes assets/solutions/StageN.input.json from solutions.py
   overview  every layout's first frame side by side in one PNG, to judge them at a glance
+          (--solution --frame N: each recorded solution at frame N, moving parts mid-play)
 
 Shapes (world units, drawing plane): seg(p, q), poly(p, q, ...), vee(left, bottom, right),
-cup(cx, bottom_y, half_width, height), arc(cx, cy, r, deg0, deg1), hook(p, q, lip) and
-shift(shape, dx, dy). A candidate is a list of strokes; a stroke is a point list or a dict
-{"points": [...], "start": frame, "step": units}.
+cup(cx, bottom_y, half_width, height), arc(cx, cy, r, deg0, deg1), hook(p, q, lip),
+shift(shape, dx, dy) and at(frame, shape) (a stroke that starts at that frame: timing against
+the moving parts, most of which set off when the first stroke ends). A candidate is a list of
+strokes; a stroke is a point list or a dict {"points": [...], "start": frame, "step": units}.
 """
 import argparse
 import concurrent.futures
@@ -41,6 +44,8 @@ import solutions as solutions_mod  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DEFAULT_BINARY = os.path.join(ROOT, "build", "helper-stages", "app", "vorro")
+# The asset folder the game reads; --assets points at another (e.g. a copy with a longer debug list).
+ASSETS = os.environ.get("VORRO_ASSETS", os.path.join(ROOT, "assets"))
 # The top right corner (screen 520, 940), which every layout keeps free; the stage test taps there.
 TAP_POINT = strokes_mod.to_world(520, 940)
 
@@ -79,7 +84,13 @@ def shift(shape, dx, dy):
     return [[x + dx, y + dy] for x, y in shape]
 
 
-SHAPES = {f.__name__: f for f in (seg, poly, vee, cup, arc, hook, shift)}
+def at(frame, shape):
+    """A stroke whose finger goes down at `frame` (play starts at 33; moving parts set off when
+    the first stroke ends): for strokes that must meet a moving part at the right moment."""
+    return {"points": shape, "start": int(round(frame))}
+
+
+SHAPES = {f.__name__: f for f in (seg, poly, vee, cup, arc, hook, shift, at)}
 SHAPES.update(math=math, sin=math.sin, cos=math.cos, radians=math.radians)
 
 
@@ -156,7 +167,7 @@ def run(binary, stage, candidate, frames=720, shots=None, shot_every=30, check=T
         strokes_mod.write_input(input_path, normalise(candidate))
         cmd = [binary, "--headless", "--scene", "VorroStage", "--stage", str(stage), "--input", input_path,
                "--frames", str(frames), "--trace", trace_path, "--data-dir", os.path.join(tmp, "data"),
-               "--assets", os.path.join(ROOT, "assets")]
+               "--assets", ASSETS]
         if shots:
             os.makedirs(shots, exist_ok=True)
             cmd += ["--renderer", "software", "--screenshot-every", str(shot_every), "--screenshot-dir", shots]
@@ -290,6 +301,22 @@ def cmd_jitter(args):
               f"(shift ±{args.shift}, bend ±{args.bend}; {touched} of them touch a collider)  others: {misses}")
 
 
+def cmd_random(args):
+    """How easy a layout is to clear by chance: random straight strokes anywhere on the screen."""
+    half_w, half_h = strokes_mod.to_world(strokes_mod.SCREEN[0], strokes_mod.SCREEN[1])
+    stages = args.stage or sorted(solutions_mod.SOLUTIONS)
+    for stage in stages:
+        rng = random.Random(1000 + stage)
+        candidates = []
+        while len(candidates) < args.samples:
+            p = [rng.uniform(-half_w, half_w), rng.uniform(-half_h, half_h)]
+            q = [rng.uniform(-half_w, half_w), rng.uniform(-half_h, half_h)]
+            candidates.append([seg(p, q)])
+        with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+            outcomes = list(pool.map(lambda c: run(args.binary, stage, c, 900, check=False), candidates))
+        print(f"Stage{stage}: {sum(o.cleared for o in outcomes)}/{args.samples} random strokes clear")
+
+
 def tap_candidate(point=TAP_POINT):
     return [{"points": [list(point)], "start": strokes_mod.FIRST_FRAME}]
 
@@ -338,15 +365,18 @@ def recorded_file_matches(stage, strokes):
 
 
 def cmd_overview(args):
-    """Every layout as it first appears (before any stroke), side by side in one PNG."""
+    """Every layout as it first appears (before any stroke), side by side in one PNG; with
+    --solution, each one at --frame of its recorded solution (the moving parts mid-play)."""
     import contact_sheet
     import shutil
     stages = args.stage or layout.stage_numbers()
+    at_frame = args.frame or (strokes_mod.FIRST_FRAME - 4)
     with tempfile.TemporaryDirectory(prefix="vorro-overview-") as tmp:
         def shoot(stage):
             shots = os.path.join(tmp, f"run{stage}")
-            run(args.binary, stage, [], strokes_mod.FIRST_FRAME - 4, shots, strokes_mod.FIRST_FRAME - 4, check=False)
-            frame = f"frame_{strokes_mod.FIRST_FRAME - 4:06d}.png"
+            strokes = solutions_mod.SOLUTIONS[stage]["strokes"] if args.solution else []
+            run(args.binary, stage, strokes, at_frame, shots, at_frame, check=False)
+            frame = f"frame_{at_frame:06d}.png"
             shutil.copy(os.path.join(shots, frame), os.path.join(tmp, f"stage{stage:02d}.png"))
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             list(pool.map(shoot, stages))
@@ -365,6 +395,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--binary", default=os.environ.get("VORRO", DEFAULT_BINARY), help="the vorro program")
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) - 1))
+    parser.add_argument("--assets", help="asset folder (default: $VORRO_ASSETS, else this tree's assets/)")
     sub = parser.add_subparsers(dest="command", required=True)
 
     p = sub.add_parser("run")
@@ -394,8 +425,15 @@ def main():
     p.add_argument("--bend", type=float, default=0.08, help="per-point offset, world units")
     p.set_defaults(func=cmd_jitter)
 
+    p = sub.add_parser("random")
+    p.add_argument("--stage", type=int, action="append")
+    p.add_argument("--samples", type=int, default=40)
+    p.set_defaults(func=cmd_random)
+
     p = sub.add_parser("overview")
     p.add_argument("--stage", type=int, action="append")
+    p.add_argument("--solution", action="store_true", help="play each recorded solution")
+    p.add_argument("--frame", type=int, help="the frame to show (default: just before the first stroke)")
     p.add_argument("--out", required=True, help="PNG to write")
     p.set_defaults(func=cmd_overview)
 
@@ -405,6 +443,9 @@ def main():
         p.set_defaults(func=func)
 
     args = parser.parse_args()
+    if args.assets:
+        global ASSETS
+        ASSETS = args.assets
     args.func(args)
 
 

@@ -111,7 +111,7 @@ TEST_F(AnimationClipTest, AMissingPathWarnsOnceWhenBoundAndIsLeftOut) {
 
 TEST_F(AnimationClipTest, BadInputGivesOneErrorNamingTheFileAndPlaceAndKeepsTheRest) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* place;      // expected in the error line
         size_t curvesKept;
     } cases[] = {
@@ -127,6 +127,8 @@ TEST_F(AnimationClipTest, BadInputGivesOneErrorNamingTheFileAndPlaceAndKeepsTheR
          "curves[0].intrpolation", 1},
         {R"({"length": -1, "curves": [{"property": "localScale.y", "keys": [[2, 1]]}]})", "length", 1},
         {R"({"loop": "yes"})", "loop", 0},
+        {R"({"length": 1e400})", "at byte 11 (line 1, column 12): number overflow", 0},
+        {R"({"curves": )" + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper than", 0},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -128,4 +128,20 @@ TEST(AudioMixer, NonsensePitchAndVolumeAreHeldToSafeValues) {
     EXPECT_EQ(mixer.Start(AudioClip::Create("Empty", {}, 1, 48000), {}), 0u);
 }
 
+TEST(AudioMixer, WhilePausedTheMixIsSilentAndEveryVoiceHoldsItsPlace) {
+    AudioMixer mixer(48000);
+    auto clip = Ramp(100);
+    VoiceId id = mixer.Start(clip, {});
+    Mix(mixer, 10);
+    double held = mixer.Position(id);
+    mixer.set_paused(true);
+    auto out = Mix(mixer, 200);  // longer than the clip: it would have ended
+    for (float v : out) EXPECT_EQ(v, 0.0f);
+    EXPECT_TRUE(mixer.IsPlaying(id));
+    EXPECT_EQ(mixer.Position(id), held);
+    mixer.set_paused(false);
+    out = Mix(mixer, 1);
+    EXPECT_FLOAT_EQ(out[0], clip->Sample(10, 0));
+}
+
 }  // namespace

@@ -97,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScriptedInputTest, UnusableFilesAreRefusedWithAReason) {
     EXPECT_NE(ScriptedInput::Parse("{not json", "a.json").error.find("a.json: not valid JSON"), std::string::npos);
     EXPECT_NE(ScriptedInput::Parse(R"({"frames": []})", "b.json").error.find("\"events\""), std::string::npos);
+    // A number beyond a double is a JSON fault like any other, with its place.
+    EXPECT_NE(ScriptedInput::Parse(R"({"events": [{"frame": 1e400}]})", "d.json")
+                  .error.find("d.json: not valid JSON (malformed JSON at byte 22 (line 1, column 23)"),
+              std::string::npos);
     auto missing = ScriptedInput::LoadFile("/nonexistent/replay.json");
     EXPECT_FALSE(missing);
     EXPECT_NE(missing.error.find("/nonexistent/replay.json"), std::string::npos);

@@ -244,6 +244,35 @@ TEST(PolygonCollider2DTest, ADrawnLineBodyFallsAndLandsWithBothColliders) {
     EXPECT_TRUE(edge->OverlapPoint({0.1f, PositionOf(line).y + 0.04f}));
 }
 
+TEST(PolygonPathResolverTest, AStarDrawnTwiceOverCoversWhatItEncloses) {
+    // A drawn line's outline along 600 points 0.11 apart round a five-pointed star, twice round and
+    // each lap a little turned: resolving it once took the clipper minutes.
+    Path centre;
+    const float step = 0.11f;
+    float t = 0;
+    while (centre.size() < 600) {
+        int lap = static_cast<int>(t / 5.0f), edge = static_cast<int>(t - lap * 5.0f);
+        float f = t - lap * 5.0f - edge;
+        auto corner = [&](int k) {
+            float a = Mathf::PI * 0.5f + static_cast<float>(k) * 4.0f * Mathf::PI / 5.0f + 0.05f * lap;
+            return Vector2{3.5f * std::cos(a), 3.5f * std::sin(a)};
+        };
+        Vector2 p = corner(edge) + (corner(edge + 1) - corner(edge)) * f;
+        if (centre.empty() || Vector2::Distance(p, centre.back()) >= step) centre.push_back(p);
+        t += 0.002f;
+    }
+    std::vector<Path> paths{StripOutline(centre, 0.1f)};
+    PhysicsRuntime p;
+    LogCapture log;
+    PolygonCollider2D* polygon = MakePolygon(paths);
+    p.Frames(1);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_GT(polygon->shapeCount(), 0);
+    // Of some 20,000 points sampled, a very few may fall in the slivers between the laps, which
+    // are filled (the physics engine's skin closes them anyway).
+    EXPECT_LE(Disagreements(polygon, paths), 3);
+}
+
 TEST(PolygonPathResolverTest, PiecesAreConvexSmallAndCoverTheArea) {
     struct Case {
         const char* name;

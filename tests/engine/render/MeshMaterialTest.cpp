@@ -159,4 +159,14 @@ TEST_F(AssetFolder, BadFilesGiveOneErrorAndNoAsset) {
     EXPECT_TRUE(log.Contains("color"));
 }
 
+TEST_F(AssetFolder, ValuesOfTheWrongKindOrBeyondADoubleGiveOneErrorNamingTheFile) {
+    Write("Demo/Shader.material.json", R"({"shader": 5})");
+    Write("Demo/Huge.material.json", R"({"floats": {"_A": 1e400}})");
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<Material>("Demo/Shader"));
+    EXPECT_FALSE(Resources::Load<Material>("Demo/Huge"));
+    EXPECT_TRUE(log.Contains("Shader.material.json: [json.exception.type_error"));
+    EXPECT_TRUE(log.Contains("Huge.material.json: malformed JSON at byte 18"));
+}
+
 }  // namespace

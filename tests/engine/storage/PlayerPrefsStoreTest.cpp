@@ -266,6 +266,11 @@ std::string RandomBytes(const fs::path&) {
     return bytes;
 }
 
+// What a cut-short write or a "fixed" disk leaves: SQLite alone would take it for a new store.
+std::string Empty(const fs::path&) {
+    return "";
+}
+
 std::string PlainText(const fs::path&) {
     return "this is not a database\n";
 }
@@ -317,6 +322,7 @@ TEST_P(PlayerPrefsStoreCorruptTest, IsSetAsideWithOneErrorAndPlayGoesOnFromDefau
 INSTANTIATE_TEST_SUITE_P(Files, PlayerPrefsStoreCorruptTest,
                          ::testing::Values(CorruptCase{"RandomBytes", RandomBytes},
                                            CorruptCase{"PlainText", PlainText},
+                                           CorruptCase{"Empty", Empty},
                                            CorruptCase{"DamagedPages", DamagedPages}),
                          [](const auto& info) { return info.param.name; });
 

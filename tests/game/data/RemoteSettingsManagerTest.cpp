@@ -60,7 +60,7 @@ TEST_F(RemoteSettingsManagerTest, CompletionAtOneSecondRunsTheContinuationOnceAn
     EXPECT_EQ(continuations, 1);
 }
 
-TEST_F(RemoteSettingsManagerTest, SilentServiceRunsTheContinuationAtFiveSecondsAndALateAnswerOnlyChangesValues) {
+TEST_F(RemoteSettingsManagerTest, SilentServiceRunsTheContinuationAtFiveSecondsAndALateAnswerWaitsForTheNextLaunch) {
     world.server.On("/remote-settings", {200, R"({"show_skip_count": 2})", std::nullopt, true});
     auto* settings = Place();
     settings->Setup();
@@ -79,8 +79,18 @@ TEST_F(RemoteSettingsManagerTest, SilentServiceRunsTheContinuationAtFiveSecondsA
     world.server.Release();
     ASSERT_TRUE(RunFramesUntil(world.rt(), [&] { return completions == 1; }));
     Service::Current().FetchCompleted().Remove(id);
-    EXPECT_EQ(settings->GetShowSkipCount(), 2);
+    // The run went on with the values it had: they stay for the rest of it.
+    EXPECT_EQ(settings->GetShowSkipCount(), 999);
     EXPECT_EQ(continuations, 1);
+
+    // The next launch starts from the late answer, even when its own fetch is slow.
+    world.Relaunch();
+    world.server.On("/remote-settings", {200, R"({"show_skip_count": 3})", std::nullopt, true});
+    auto* next = world.AddManager<RemoteSettingsManager>("RemoteSettings");
+    next->Setup();
+    ASSERT_TRUE(RunFramesUntil(world.rt(), [&] { return next->Loaded(); }));
+    EXPECT_EQ(next->GetShowSkipCount(), 2);
+    world.server.Release();
 }
 
 TEST_F(RemoteSettingsManagerTest, SetupTwiceSendsOneFetchWithTheSavedDownloadVersion) {

@@ -107,7 +107,7 @@ TEST_F(RequestDataManagerTest, NotFoundFailsOnceAndLogsTheRequestError) {
     EXPECT_TRUE(log.Contains("Request Error: HTTP/1.1 404 Not Found"));
     EXPECT_FALSE(CacheExists());
     // The play scene then plays the list that ships with the game.
-    EXPECT_EQ(manager->GetRequestData().Count(), 12);
+    EXPECT_EQ(manager->GetRequestData().Count(), 24);
 }
 
 TEST_F(RequestDataManagerTest, StalledServerFailsAtFiveSecondsAndItsLateAnswerIsIgnored) {
@@ -210,9 +210,9 @@ TEST_F(RequestDataManagerTest, UnusableCacheFallsBackToTheShippedList) {
             ASSERT_TRUE(manager->SaveData(*c.cache));
         }
         RequestData data = manager->GetRequestData();
-        ASSERT_EQ(data.Count(), 12) << c.name;
+        ASSERT_EQ(data.Count(), 24) << c.name;
         EXPECT_EQ(data.GetStageData(1).GameType, "VorroStage") << c.name;
-        EXPECT_EQ(data.GetStageData(12).StageFrameNo, 12) << c.name;
+        EXPECT_EQ(data.GetStageData(24).StageFrameNo, 24) << c.name;
     }
 
     // With the shipped list missing too there is nothing to play, said once, and no crash.

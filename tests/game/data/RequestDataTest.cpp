@@ -61,6 +61,10 @@ TEST_F(RequestDataTest, RejectsWhatIsNotAPlayableStageList) {
         {"empty body", "", "not JSON"},
         {"html", "<html><body>Sign in to the network</body></html>", "not JSON"},
         {"truncated", ListOf(3).substr(0, 40), "not JSON"},
+        {"number beyond a double", entry(R"("GameType": "VorroStage", "StageFrameNo": 1e400, "LocationType": 0)"),
+         "not JSON: malformed JSON at byte 58 (line 1, column 59)"},
+        {"nested 100,000 deep", R"({"StageList": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than"},
         {"array", "[]", "not a JSON object"},
         {"no list", R"({"Stages": []})", "StageList"},
         {"list not an array", R"({"StageList": {}})", "StageList"},
@@ -106,9 +110,9 @@ TEST_F(RequestDataTest, ShippedStageListIsTheServedDefaultAndPlayable) {
     std::string problem;
     auto data = RequestData::Parse(shipped, &problem);
     ASSERT_TRUE(data) << problem;
-    EXPECT_EQ(data->Count(), 12);
+    EXPECT_EQ(data->Count(), 24);
     std::set<Define::kLocation> backgrounds;
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= 24; ++n) {
         EXPECT_EQ(data->GetStageData(n).StageFrameNo, n);
         backgrounds.insert(data->GetStageData(n).GetLocationType());
     }

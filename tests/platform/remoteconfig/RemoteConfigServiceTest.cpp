@@ -34,6 +34,10 @@ protected:
         subscription = service().FetchCompleted().Add([this](const Service::FetchResponse& r) { responses.push_back(r); });
     }
     Service& service() { return Service::Current(); }
+    std::string ReadKept() {
+        std::ifstream in(service().cacheFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     bool Fetch() {
         size_t answersBefore = responses.size();
         service().FetchConfigs({{"DlVersion", "1.0.0"}}, {});
@@ -93,7 +97,13 @@ TEST_F(RemoteConfigServiceTest, EveryFetchEndsWithOneEventAndAFailureKeepsTheHel
         {"captive portal page", {200, "<html>sign in</html>"}},
         {"truncated", {200, R"({"show_skip_count": 1)"}},
         {"not an object", {200, "[1, 2, 3]"}},
+        {"number beyond a double", {200, R"({"show_skip_count": 1e400})"}},
+        // Under the 1 MB limit, and deep enough to overflow the stack of any copy of it.
+        {"nested 130,000 deep", {200, R"({"show_skip_count": 1, "x": )" + std::string(130000, '[') +
+                                          std::string(130000, ']') + "}"}},
     };
+    const std::string kept = ReadKept();
+    ASSERT_NE(kept.find("\"show_skip_count\": 4"), std::string::npos) << kept;
     for (const auto& c : cases) {
         server.On("/remote-settings", c.reply);
         size_t before = responses.size();
@@ -103,7 +113,41 @@ TEST_F(RemoteConfigServiceTest, EveryFetchEndsWithOneEventAndAFailureKeepsTheHel
         EXPECT_EQ(responses.back().status, Service::ConfigRequestStatus::Failed) << c.name;
         EXPECT_FALSE(responses.back().error.empty()) << c.name;
         EXPECT_EQ(service().GetInt("show_skip_count", 999), 4) << c.name;
+        EXPECT_EQ(ReadKept(), kept) << c.name << ": the kept copy is never replaced by a refused answer";
     }
+}
+
+TEST_F(RemoteConfigServiceTest, AnAnswerAfterTheRunWentOnIsKeptForTheNextLaunchOnly) {
+    service().SetEnvironmentID(kEnvironment);
+    server.On("/remote-settings", {200, R"({"show_skip_count": 4})"});
+    ASSERT_TRUE(Fetch());
+
+    server.On("/remote-settings", {200, R"({"show_skip_count": 7})", std::nullopt, true});
+    size_t before = responses.size();
+    service().FetchConfigs({}, {});
+    RunFramesUntil(*runtime, [] { return false; }, std::chrono::milliseconds(50));
+    service().KeepHeldValuesForThisRun();
+    server.Release();
+    ASSERT_TRUE(RunFramesUntil(*runtime, [&] { return responses.size() > before; }));
+    EXPECT_EQ(responses.back().status, Service::ConfigRequestStatus::Success);
+    EXPECT_EQ(service().GetInt("show_skip_count", 999), 4);
+    EXPECT_EQ(service().origin(), Service::ConfigOrigin::Remote);
+
+    // A fetch started afterwards is the run's own again.
+    server.On("/remote-settings", {200, R"({"show_skip_count": 8})"});
+    ASSERT_TRUE(Fetch());
+    EXPECT_EQ(service().GetInt("show_skip_count", 999), 8);
+    server.On("/remote-settings", {200, R"({"show_skip_count": 7})", std::nullopt, true});
+    before = responses.size();
+    service().FetchConfigs({}, {});
+    service().KeepHeldValuesForThisRun();
+    server.Release();
+    ASSERT_TRUE(RunFramesUntil(*runtime, [&] { return responses.size() > before; }));
+
+    Launch();
+    service().SetEnvironmentID(kEnvironment);
+    EXPECT_EQ(service().origin(), Service::ConfigOrigin::Cached);
+    EXPECT_EQ(service().GetInt("show_skip_count", 999), 7);
 }
 
 TEST_F(RemoteConfigServiceTest, UnreachableOrUnsetAddressStillCompletesOnALaterFrame) {

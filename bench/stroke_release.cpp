@@ -1,0 +1,147 @@
+// Releasing a drawn stroke: the frame in which the line becomes a body (its collider outline is
+// resolved into convex pieces on the first physics step). A player draws one point per frame, so
+// every stroke below is one a player can draw; each release must fit in a frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics2d/Physics2DComponents.h"
+#include "engine/physics2d/PolygonPathResolver.h"
+#include "engine/render/RenderComponents.h"
+#include "game/stage/Line.h"
+#include "game/stage/StageComponents.h"
+
+namespace {
+
+using App::Vorro::Line;
+using engine::Vector3;
+
+// Points at least `step` apart along a curve given by `at(t)`, sampled finely.
+template <class F> std::vector<Vector3> Spaced(int count, float step, F at) {
+    std::vector<Vector3> points{at(0.0f)};
+    for (float t = 0.0f; static_cast<int>(points.size()) < count; t += 0.0005f) {
+        Vector3 p = at(t);
+        if ((p - points.back()).magnitude() >= step) points.push_back(p);
+    }
+    return points;
+}
+
+// The gentle wave of the drawing benchmark.
+std::vector<Vector3> PlainStroke(int count) {
+    std::vector<Vector3> points;
+    for (int i = 0; i < count; ++i) {
+        float s = i * 0.11f;
+        points.push_back({s * 0.3f - 8.0f, std::sin(s) * 2.0f, 0});
+    }
+    return points;
+}
+
+// A scribble over the playing field that crosses itself again and again.
+std::vector<Vector3> Scribble(int count) {
+    return Spaced(count, 0.11f, [](float t) {
+        return Vector3{2.6f * std::sin(1.7f * t) + 0.9f * std::sin(5.3f * t + 1.0f),
+                       3.4f * std::sin(2.3f * t + 0.4f) + 1.1f * std::cos(4.1f * t), 0};
+    });
+}
+
+// A five-pointed star drawn three times over, each time a little turned, as a hand retraces it.
+std::vector<Vector3> Star(int count) {
+    return Spaced(count, 0.11f, [](float t) {
+        // t runs along the star's outline: five straight edges between every second point.
+        float turns = t / 5.0f;
+        int lap = static_cast<int>(turns);
+        float along = t - lap * 5.0f;
+        int edge = static_cast<int>(along);
+        float f = along - edge;
+        float twist = 0.05f * lap;
+        auto corner = [&](int k) {
+            float a = engine::Mathf::PI * 0.5f + k * 2.0f * engine::Mathf::PI * 2.0f / 5.0f + twist;
+            return Vector3{3.5f * std::cos(a), 3.5f * std::sin(a), 0};
+        };
+        return Vector3::Lerp(corner(edge), corner(edge + 1), f);
+    });
+}
+
+struct ReleaseBench {
+    ReleaseBench() {
+        auto& registry = engine::ComponentRegistry::Get();
+        engine::RegisterPhysics2DComponents(registry);
+        engine::RegisterPhysics2DAssets();
+        engine::RegisterRenderComponents(registry);
+        engine::RegisterRenderAssets();
+        App::Vorro::RegisterStageComponents(registry);
+        engine::InitAssets(VORRO_ASSET_DIR);
+        prefab = engine::Resources::LoadPrefab("Line");
+        host = engine::Entik::Create("host")->AddComponent<engine::Component>();
+    }
+    void Release(benchmark::State& state, const std::vector<Vector3>& points) {
+        size_t pieces = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            Line* line = engine::Instantiate(prefab)->GetComponent<Line>();
+            for (const Vector3& p : points) line->AddPoints(p);
+            state.ResumeTiming();
+            host->StartCoroutine(line->Done());
+            rt.Frame();  // the first physics step builds the body's shapes
+            state.PauseTiming();
+            if (pieces == 0) pieces = PieceCount(*line);
+            engine::Object::DestroyImmediate(line->entik());
+            rt.Frame();
+            state.ResumeTiming();
+        }
+        state.counters["points"] = static_cast<double>(points.size());
+        state.counters["pieces"] = static_cast<double>(pieces);
+    }
+    static size_t PieceCount(const Line& line) {
+        std::vector<std::vector<engine::Vector2>> paths{line.GetPolygonColliderPath()};
+        return engine::PolygonPathResolver::Resolve(paths, 8).pieces.size();
+    }
+    engine::Runtime rt;
+    engine::Entik* prefab = nullptr;
+    engine::Component* host = nullptr;
+};
+
+void BM_ReleasePlainStroke(benchmark::State& state) {
+    ReleaseBench bench;
+    bench.Release(state, PlainStroke(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ReleasePlainStroke)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_ReleaseScribble(benchmark::State& state) {
+    ReleaseBench bench;
+    bench.Release(state, Scribble(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ReleaseScribble)->Arg(400)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_ReleaseStar(benchmark::State& state) {
+    ReleaseBench bench;
+    bench.Release(state, Star(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ReleaseStar)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The outline resolution alone, which is the part of a release that grows with the stroke.
+void BM_ResolveOutline(benchmark::State& state) {
+    ReleaseBench bench;
+    int kind = static_cast<int>(state.range(0)), count = static_cast<int>(state.range(1));
+    auto points = kind == 0 ? PlainStroke(count) : kind == 1 ? Scribble(count) : Star(count);
+    Line* line = engine::Instantiate(bench.prefab)->GetComponent<Line>();
+    for (const Vector3& p : points) line->AddPoints(p);
+    std::vector<std::vector<engine::Vector2>> paths{line->GetPolygonColliderPath()};
+    size_t pieces = 0;
+    for (auto _ : state) pieces = engine::PolygonPathResolver::Resolve(paths, 8).pieces.size();
+    state.counters["pieces"] = static_cast<double>(pieces);
+}
+BENCHMARK(BM_ResolveOutline)->Args({0, 500})->Args({1, 400})->Args({1, 1000})->Args({1, 2000})->Args({2, 1000})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,114 @@
+#pragma once
+// Drives play in the play scene: loads the current stage's scene next to it, lets the stage's
+// controller prepare it, shows the title, starts play at the first touch, and follows the
+// controller's published status to drive the screens, save progress and coins, report to
+// analytics, show ads and ask for a store review. Every stage change goes through the cover.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "game/core/IInGameController.h"
+#include "game/core/UserInputController.h"
+#include "game/data/RequestData.h"
+#include "game/data/StageData.h"
+#include "game/flow/SceneTransitionsController.h"
+#include "game/services/AnalyticsValue.h"
+#include "game/ui/OutGameManager.h"
+
+namespace App::Core {
+
+class GameManager : public engine::Component {
+    VORRO_COMPONENT_NS(GameManager, "App.Core")
+
+public:
+    static constexpr float _SceneTransitionsSpeed = 0.5f;
+    static constexpr int _ClaimCoin = 10;
+
+    void Reflect(engine::Reflector& r) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void WillClear();
+    void WillGameOver();
+    void Clear(bool fromSkip);
+    void ShowClear();
+    void GameOver();
+    void Skip();
+    void Retry();
+    void DoNext();
+    void NextStage();
+    void PlayStage();
+    void PlayStageWithAd();
+    void SetStage();
+
+    void PlayNextStage_Debug();
+    void PlayPrevStage_Debug();
+    void Retry_Debug();
+    void Clear_Debug();
+    void GameOver_Debug();
+
+    // "level_index", "dl_version", "version", "test_name", then `additionalKeys`.
+    std::vector<std::string> GetDefaultInGameAnalyticsKeys(const std::vector<std::string>& additionalKeys = {}) const;
+    std::vector<ZoLib::AnalyticsValue> GetDefaultInGameAnalyticsValues(
+        const std::vector<ZoLib::AnalyticsValue>& additionalValues = {}) const;
+
+    // Whether clearing stage `stageNo` asks for a review, with the first review stage and the
+    // review frequency given (a negative frequency counts as its absolute value).
+    static bool NeedReview(int stageNo, int firstReviewStage, int reviewFrequency);
+
+    // Read-backs for the debug panel and tests.
+    float DelayDurationShowResult = 1.0f;
+    const StageData& CurrentStageData() const { return _mCurrentStageData; }
+    IInGameController* GameController() const { return _mGameController.get(); }
+    engine::Scene* CurrentGameScene() const { return _mCurrentGameScene.get(); }
+    bool WillPlayPending() const { return _mWillPlay; }
+    bool BackTitle() const { return _mBackTitle; }
+    bool IsWatchReward() const { return _mIsWatchReward; }
+    OutGameManager* outGameManager() const { return _mOutGameManager.get(); }
+
+private:
+    void AttachScreenHandlers();
+    void OnLocatedGameController();
+    void OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode mode);
+    void OnSceneUnloaded(engine::Scene* scene);
+    void LoadCurrentGameScene();
+    void TouchStart(const ZoLib::UserInputController::TouchData& touchData);
+    void WillPlay();
+    void PlayStart();
+    void ChangeInGameStatus(kInGameStatus status);
+    void ChangeProgress(float progress);
+    void SetStageClearIfNeed();
+    void ShowReviewIfNeed();
+    void RequestReview();
+    engine::Routine ReviewSequence();
+    void SendEvent(const std::string& name, const std::vector<std::string>& keys,
+                   const std::vector<ZoLib::AnalyticsValue>& values) const;
+    float TransitionDuration() const;
+
+    engine::Ref<ZoLib::UserInputController> _mUserInputController;
+    engine::Ref<OutGameManager> _mOutGameManager;
+    engine::Ref<SceneTransitionsController> _mSceneTransitionsController;
+    RequestData _mRequestData;
+    StageData _mCurrentStageData;
+    engine::Ref<IInGameController> _mGameController;
+    engine::Ref<engine::Scene> _mCurrentGameScene;
+    // The stage scene asked to unload; compared by address only, it may be gone already.
+    engine::Scene* _mUnloadingScene = nullptr;
+    bool _mIsWatchReward = false;
+    bool _mWillPlay = false;
+    bool _mBackTitle = true;
+    // The stage has been cleared or skipped: whatever its controller reports after that (a
+    // merge, a lost ball) moves nothing; the next PlayStage starts afresh.
+    bool _mStageEnded = false;
+
+    int _mLocatedListener = 0;
+    int _mLoadedListener = 0;
+    int _mUnloadedListener = 0;
+    bool _mListening = false;
+};
+
+}  // namespace App::Core

@@ -1,0 +1,22 @@
+#pragma once
+// The social SDK's switch: automatic app-event logging and its ad network's data-processing
+// options. Init does not wait for the SDK; the consent reaches it once it has initialised.
+#include "game/privacy/IPrivacyTrackingTool.h"
+
+namespace Qv::PTT {
+
+class FacebookPrivacyTrackingTool : public IPrivacyTrackingTool {
+public:
+    engine::Task<void> Init(bool isOptIn) override;
+    void OptIn() override;
+    void OptOut() override;
+    const char* ToolName() const override { return "FacebookPrivacyTrackingTool"; }
+
+private:
+    // OptIn or OptOut, then the app-activation report.
+    static void Opt(bool isOptIn);
+    static void ApplyOptIn();
+    static void ApplyOptOut();
+};
+
+}  // namespace Qv::PTT

@@ -1,0 +1,7 @@
+#pragma once
+// Registers the walking-character components.
+namespace engine {
+class ComponentRegistry;
+}
+
+void RegisterCharacterComponents(engine::ComponentRegistry& registry);

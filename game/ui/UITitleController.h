@@ -1,0 +1,42 @@
+#pragma once
+// The title screen: the full form at launch (logo, settings, house ad) or the short form between
+// stages; its settings panel blocks the start and skin buttons while it is open.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Entik.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/services/QvHouseAdController.h"
+
+class UITitleController : public engine::Component {
+    VORRO_COMPONENT(UITitleController)
+public:
+    using Delegate = engine::Event<>;
+
+    void Reflect(engine::Reflector& r) override;
+    void Awake() override;
+
+    void Show(bool isPlaying);
+    void Hide();
+    void OnClickStart();
+    void OnClickSkin();
+    void OnClickSettings();
+    void OnClickSettingsClose();
+
+    Delegate DelegateOnStart;
+    Delegate DelegateOnSkin;
+
+    bool IsShowSettings() const { return _mIsShowSettings; }
+    bool IsShown() const { return entik()->activeSelf(); }
+
+private:
+    void SetSettingsShown(bool shown);
+    void PlayHouseAd();
+
+    engine::Ref<engine::Entik> _mSettingsContainerObject;
+    std::vector<engine::Ref<engine::Entik>> _mNeedShowObjectAtTitle;
+    // The house ad player; may be unset.
+    engine::Ref<QvHouseAdController> _mHouseAd;
+    bool _mIsShowSettings = false;
+};

@@ -1,0 +1,162 @@
+// The OpenGL window and the software surface draw the same scene alike: textures (repeated and
+// clamped), lit meshes, a strip lying on a platform, glass, additive light, a post effect and a
+// screen overlay. Needs a display with OpenGL (run under xvfb-run); skipped without one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "RenderTestScene.h"
+#include "engine/render/Light.h"
+#include "engine/render/WindowRenderBackend.h"
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+// Brightens the camera image by a fixed amount: a post effect read back and written again.
+class LiftEffect : public Component {
+    VORRO_COMPONENT(LiftEffect)
+public:
+    bool HasRenderImage() const override { return true; }
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        destination.mutablePixels() = source.pixels();
+        for (auto& p : destination.mutablePixels()) p.b = static_cast<uint8_t>(std::min(255, p.b + 40));
+    }
+};
+
+struct Frame {
+    std::unique_ptr<RenderTexture> pixels;
+    Color32 At(int x, int yUp) const { return pixels->GetPixel(x, yUp); }
+};
+
+// The scene, drawn once by `backend`; the strip's centre line comes back in `strip` (screen
+// pixels, y up).
+Frame Draw(std::unique_ptr<RenderBackend> backend, std::vector<Vector2>* strip) {
+    RenderTestScene scene(kWidth, kHeight);
+    scene.render().SetBackend(std::move(backend));
+    Camera* cam = scene.AddCamera({0, 3, -14}, false, Color{0.1f, 0.1f, 0.15f, 1});
+    cam->set_fieldOfView(60);
+    cam->transform()->set_eulerAngles({12, 0, 0});
+    cam->entik()->AddComponent<LiftEffect>();
+    Entik::Create("Light")->AddComponent<Light>()->transform()->set_eulerAngles({40, -30, 0});
+
+    auto wall = RenderTestScene::Unlit(Color::white());
+    auto checker = Texture2D::Checker(64, 8, Color{0.9f, 0.8f, 0.6f, 1}, Color{0.5f, 0.35f, 0.2f, 1});
+    checker->wrapMode = TextureWrapMode::Repeat;
+    checker->filterMode = FilterMode::Point;
+    wall->set_mainTexture(checker);
+    auto wallMesh = PrimitiveMeshes::Quad({24, 30});
+    auto uv = wallMesh->uv();
+    for (auto& t : uv) t = t * 3.0f;  // three repeats across
+    wallMesh->set_uv(uv);
+    scene.AddMesh("Wall", wallMesh, {0, 0, 6}, wall);
+
+    auto standard = [](Color c) {
+        auto m = std::make_shared<Material>("Standard");
+        m->set_color(c);
+        return m;
+    };
+    scene.AddMesh("Platform", PrimitiveMeshes::Box({10, 1, 4}), {0, -2, 0}, standard(Color{0.55f, 0.6f, 0.7f, 1}));
+    auto* line = scene.AddMesh("Strip", PrimitiveMeshes::Box({8, 0.25f, 0.5f}), {0, -1.374f, -1.2f},
+                               standard(Color{0.15f, 0.2f, 0.35f, 1}));
+    line->transform()->set_eulerAngles({0, 6, 0});
+    scene.AddMesh("Ball", PrimitiveMeshes::Sphere(1.2f, 24, 16), {-2.5f, 1, 0}, standard(Color{1, 0.6f, 0.1f, 1}));
+    auto glass = std::make_shared<Material>("Unlit/Transparent");
+    glass->set_color(Color{0.3f, 0.9f, 0.5f, 0.5f});
+    scene.AddMesh("Glass", PrimitiveMeshes::Quad({4, 3}), {2.5f, 1.5f, -1}, glass);
+    auto glow = std::make_shared<Material>("Particles/Additive");
+    glow->set_color(Color{0.8f, 0.3f, 0.3f, 1});
+    glow->set_mainTexture(Texture2D::RadialFalloff(32));
+    scene.AddMesh("Glow", PrimitiveMeshes::Quad({3, 3}), {-2.5f, 3.5f, -2}, glow);
+
+    // A screen overlay, as UI text draws: a blended texture on top, depth ignored.
+    auto label = Texture2D::Checker(16, 4, Color{1, 1, 1, 1}, Color{1, 1, 1, 0});
+    label->filterMode = FilterMode::Point;
+    scene.render().AddOverlayPass(0, [&scene, label] {
+        Color32 c{255, 230, 120, 255};
+        std::vector<ScreenVertex> q{{40, 40, c, 0, 0}, {200, 40, c, 1, 0}, {200, 120, c, 1, 1},
+                                    {40, 40, c, 0, 0}, {200, 120, c, 1, 1}, {40, 120, c, 0, 1}};
+        scene.render().DrawScreenTriangles(q, label.get(), BlendMode::Alpha, {0, 0, kWidth, kHeight});
+    });
+    scene.Render();
+    if (strip) {
+        strip->clear();
+        for (float t = -0.45f; t <= 0.45f; t += 0.01f) {
+            Vector3 s = cam->WorldToScreenPoint(line->transform()->TransformPoint({t * 8, 0.125f, 0}));
+            strip->push_back({s.x, s.y});
+        }
+    }
+    return {std::move(scene.frame)};
+}
+
+std::unique_ptr<RenderBackend> GlWindow() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return nullptr;
+    std::string error;
+    auto window = CreateWindowRenderBackend("Vorro test", kWidth, kHeight, &error, WindowDrawing::Gpu);
+    if (!window || std::string(window->name()) != "opengl-window") return nullptr;
+    return window;
+}
+
+TEST(GpuAgreementTest, TheOpenGlWindowAndTheSoftwareSurfaceDrawTheSceneAlike) {
+    auto gl = GlWindow();
+    if (!gl) GTEST_SKIP() << "no display with OpenGL 3.3 or OpenGL ES 3.0 (run under xvfb-run)";
+    std::vector<Vector2> strip;
+    Frame gpu = Draw(std::move(gl), &strip);
+    Frame cpu = Draw(CreateSoftwareRenderBackend(kWidth, kHeight), nullptr);
+
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Color32 a = gpu.At(x, y), b = cpu.At(x, y);
+            int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (d > 24) ++differ;
+        }
+    double fraction = static_cast<double>(differ) / (kWidth * kHeight);
+    std::printf("pixels differing by more than 24 of 255: %.3f%%\n", fraction * 100);
+    EXPECT_LT(fraction, 0.03);
+    // Something was drawn, and alike where it matters: the overlay, the ball, the glass.
+    EXPECT_FALSE(IsColor(cpu.At(270, 480), 0, 0, 0));
+    for (auto [x, y] : {std::pair{100, 880}, std::pair{kWidth / 2, kHeight / 2}})
+        EXPECT_TRUE(IsColor(gpu.At(x, y), cpu.At(x, y).r, cpu.At(x, y).g, cpu.At(x, y).b, 12)) << x << "," << y;
+
+    // Along the strip lying on the platform no speck of the platform shows, on either path.
+    for (const Frame* f : {&gpu, &cpu}) {
+        int platform = 0;
+        Color32 stripColour = f->At(static_cast<int>(strip[45].x), static_cast<int>(strip[45].y));
+        for (auto p : strip) {
+            Color32 c = f->At(static_cast<int>(p.x), static_cast<int>(p.y));
+            if (!IsColor(c, stripColour.r, stripColour.g, stripColour.b, 30)) ++platform;
+        }
+        EXPECT_EQ(platform, 0) << (f == &gpu ? "OpenGL" : "software");
+    }
+}
+
+TEST(GpuAgreementTest, TheOpenGlWindowWritesScreenshotsOfTheFinishedFrame) {
+    auto gl = GlWindow();
+    if (!gl) GTEST_SKIP() << "no display with OpenGL 3.3 or OpenGL ES 3.0 (run under xvfb-run)";
+    RenderTestScene scene(64, 32);
+    scene.render().SetBackend(std::move(gl));
+    scene.render().SetScreenSize(64, 32);
+    scene.AddCamera({0, 0, -10}, true, Color{0, 0, 1, 1});
+    scene.AddMesh("Red", PrimitiveMeshes::Quad({2, 2}), {0, 0, 0}, RenderTestScene::Unlit(Color::red()));
+    scene.Render();
+    auto path = std::filesystem::temp_directory_path() / "vorro_gl_shot.png";
+    ASSERT_TRUE(scene.render().SaveScreenshot(path.string()));
+    auto png = Texture2D::LoadPNG(path.string());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width(), 64);
+    EXPECT_EQ(png->height(), 32);
+    EXPECT_TRUE(IsColor(png->GetPixel(3, 3), 0, 0, 255));
+    EXPECT_TRUE(IsColor(png->GetPixel(32, 16), 255, 0, 0));
+    std::filesystem::remove(path);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The CPU rasteriser on its own: which pixels a triangle covers, texel lookup, blending and
+// the depth test.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color32 kBlack{0, 0, 0, 255};
+
+std::vector<ScreenVertex> Quad(float x0, float y0, float x1, float y1, Color32 c, float z = 0.5f) {
+    ScreenVertex a{x0, y0, c, 0, 0, z}, b{x1, y0, c, 1, 0, z}, d{x1, y1, c, 1, 1, z}, e{x0, y1, c, 0, 1, z};
+    return {a, b, d, a, d, e};
+}
+
+struct Coverage {
+    const char* name;
+    float x0, y0, x1, y1;
+    // Pixels whose centres lie inside: columns [firstX, lastX), rows [firstY, lastY).
+    int firstX, lastX, firstY, lastY;
+};
+
+class RasterCoverage : public ::testing::TestWithParam<Coverage> {};
+
+// Additive light of 60 per cover: a pixel drawn twice (the diagonal both halves share) reads
+// 120, one missed reads 0.
+TEST_P(RasterCoverage, EveryPixelCentreInsideIsDrawnExactlyOnce) {
+    const auto& c = GetParam();
+    SoftwareRasterizer r(64, 64);
+    r.Clear(kBlack, {0, 0, 64, 64}, true);
+    auto quad = Quad(c.x0, c.y0, c.x1, c.y1, {60, 60, 60, 255});
+    r.DrawTriangles(quad.data(), quad.size(), nullptr, BlendMode::Additive, {0, 0, 64, 64}, DepthTest::Off);
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            bool inside = x >= c.firstX && x < c.lastX && y >= c.firstY && y < c.lastY;
+            if (r.pixels()[y * 64 + x].r != (inside ? 60 : 0)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quads, RasterCoverage,
+                         ::testing::Values(Coverage{"WholePixels", 10, 10, 50, 50, 10, 50, 10, 50},
+                                           Coverage{"HalfPixels", 10.5f, 10.5f, 20.5f, 30.5f, 10, 20, 10, 30},
+                                           Coverage{"Fractions", 3.3f, 7.7f, 40.2f, 9.6f, 3, 40, 8, 10},
+                                           Coverage{"PastTheEdges", -100, -5, 300, 20, 0, 64, 0, 20},
+                                           Coverage{"NoCentreInside", 5.6f, 5.6f, 6.4f, 6.4f, 0, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoftwareRasterizerTest, TheClipRectangleBoundsDrawing) {
+    SoftwareRasterizer r(32, 32);
+    r.Clear(kBlack, {0, 0, 32, 32}, true);
+    auto quad = Quad(0, 0, 32, 32, {255, 0, 0, 255});
+    r.DrawTriangles(quad.data(), quad.size(), nullptr, BlendMode::Opaque, {8, 4, 10, 6}, DepthTest::Off);
+    EXPECT_EQ(r.pixels()[5 * 32 + 9].r, 255);
+    EXPECT_EQ(r.pixels()[3 * 32 + 9].r, 0);
+    EXPECT_EQ(r.pixels()[5 * 32 + 18].r, 0);
+    EXPECT_EQ(r.pixels()[10 * 32 + 9].r, 0);
+}
+
+TEST(SoftwareRasterizerTest, DepthTestKeepsTheNearerSurfaceWhateverTheOrder) {
+    for (bool nearFirst : {true, false}) {
+        SoftwareRasterizer r(16, 16);
+        r.Clear(kBlack, {0, 0, 16, 16}, true);
+        auto nearQuad = Quad(0, 0, 16, 16, {0, 255, 0, 255}, 0.25f);
+        auto farQuad = Quad(0, 0, 16, 16, {0, 0, 255, 255}, 0.75f);
+        auto draw = [&](const std::vector<ScreenVertex>& q) {
+            r.DrawTriangles(q.data(), q.size(), nullptr, BlendMode::Opaque, {0, 0, 16, 16}, DepthTest::TestAndWrite);
+        };
+        draw(nearFirst ? nearQuad : farQuad);
+        draw(nearFirst ? farQuad : nearQuad);
+        EXPECT_EQ(r.pixels()[8 * 16 + 8], (Color32{0, 255, 0, 255})) << (nearFirst ? "near first" : "far first");
+    }
+}
+
+TEST(SoftwareRasterizerTest, DepthTestWithoutWriteLeavesTheBufferForLaterDrawing) {
+    SoftwareRasterizer r(16, 16);
+    r.Clear(kBlack, {0, 0, 16, 16}, true);
+    auto glass = Quad(0, 0, 16, 16, {255, 255, 255, 128}, 0.25f);
+    r.DrawTriangles(glass.data(), glass.size(), nullptr, BlendMode::Alpha, {0, 0, 16, 16}, DepthTest::Test);
+    EXPECT_NEAR(r.pixels()[8 * 16 + 8].r, 128, 1);
+    // Behind the glass, but the glass wrote no depth: still drawn.
+    auto wall = Quad(0, 0, 16, 16, {255, 0, 0, 255}, 0.5f);
+    r.DrawTriangles(wall.data(), wall.size(), nullptr, BlendMode::Opaque, {0, 0, 16, 16}, DepthTest::TestAndWrite);
+    EXPECT_EQ(r.pixels()[8 * 16 + 8], (Color32{255, 0, 0, 255}));
+    // Behind the wall: hidden.
+    auto behind = Quad(0, 0, 16, 16, {0, 0, 255, 255}, 0.75f);
+    r.DrawTriangles(behind.data(), behind.size(), nullptr, BlendMode::Alpha, {0, 0, 16, 16}, DepthTest::Test);
+    EXPECT_EQ(r.pixels()[8 * 16 + 8], (Color32{255, 0, 0, 255}));
+    // Clearing depth alone lets it through.
+    r.ClearDepth({0, 0, 16, 16});
+    r.DrawTriangles(behind.data(), behind.size(), nullptr, BlendMode::Opaque, {0, 0, 16, 16}, DepthTest::Test);
+    EXPECT_EQ(r.pixels()[8 * 16 + 8], (Color32{0, 0, 255, 255}));
+}
+
+struct BlendCase {
+    const char* name;
+    BlendMode mode;
+    Color32 source;
+    Color32 expected;  // over a destination of (100, 200, 50, 255)
+};
+
+class RasterBlend : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(RasterBlend, BlendsAsTheModeSays) {
+    const auto& c = GetParam();
+    SoftwareRasterizer r(4, 4);
+    r.Clear({100, 200, 50, 255}, {0, 0, 4, 4}, true);
+    auto quad = Quad(0, 0, 4, 4, c.source);
+    r.DrawTriangles(quad.data(), quad.size(), nullptr, c.mode, {0, 0, 4, 4}, DepthTest::Off);
+    Color32 p = r.pixels()[5];
+    EXPECT_NEAR(p.r, c.expected.r, 1);
+    EXPECT_NEAR(p.g, c.expected.g, 1);
+    EXPECT_NEAR(p.b, c.expected.b, 1);
+    EXPECT_NEAR(p.a, c.expected.a, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RasterBlend,
+    ::testing::Values(BlendCase{"Opaque", BlendMode::Opaque, {10, 20, 30, 255}, {10, 20, 30, 255}},
+                      BlendCase{"AlphaHalf", BlendMode::Alpha, {200, 0, 250, 128}, {150, 100, 150, 255}},
+                      BlendCase{"AlphaNone", BlendMode::Alpha, {200, 0, 250, 0}, {100, 200, 50, 255}},
+                      BlendCase{"AdditiveSaturates", BlendMode::Additive, {200, 100, 10, 255}, {255, 255, 60, 255}},
+                      BlendCase{"MultiplyDarkens", BlendMode::Multiply, {128, 255, 0, 255}, {50, 200, 0, 255}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoftwareRasterizerTest, TexelsAreReadNearestAndWrapOrClampAsTheTextureSays) {
+    // Two texels: red on the left, green on the right.
+    auto tex = std::make_shared<Texture2D>(2, 1);
+    tex->mutablePixels() = {{255, 0, 0, 255}, {0, 255, 0, 255}};
+    tex->Apply();
+    // u from -1 to 2 across 12 pixels: three image widths.
+    ScreenVertex a{0, 0, {255, 255, 255, 255}, -1, 0}, b{12, 0, {255, 255, 255, 255}, 2, 0},
+        c{12, 4, {255, 255, 255, 255}, 2, 1}, d{0, 4, {255, 255, 255, 255}, -1, 1};
+    std::vector<ScreenVertex> quad{a, b, c, a, c, d};
+    auto row = [&](TextureWrapMode wrap) {
+        tex->wrapMode = wrap;
+        SoftwareRasterizer r(12, 4);
+        r.DrawTriangles(quad.data(), quad.size(), tex.get(), BlendMode::Opaque, {0, 0, 12, 4}, DepthTest::Off);
+        std::string out;
+        for (int x = 0; x < 12; ++x) out += r.pixels()[12 + x].r == 255 ? 'R' : 'G';
+        return out;
+    };
+    EXPECT_EQ(row(TextureWrapMode::Repeat), "RRGGRRGGRRGG");
+    EXPECT_EQ(row(TextureWrapMode::Clamp), "RRRRRRGGGGGG");
+}
+
+TEST(SoftwareRasterizerTest, VertexColourModulatesTheTexture) {
+    auto tex = Texture2D::Solid(Color{1, 0.5f, 1, 1});
+    SoftwareRasterizer r(8, 8);
+    auto quad = Quad(0, 0, 8, 8, {128, 255, 0, 255});
+    r.DrawTriangles(quad.data(), quad.size(), tex.get(), BlendMode::Opaque, {0, 0, 8, 8}, DepthTest::Off);
+    Color32 p = r.pixels()[4 * 8 + 4];
+    EXPECT_NEAR(p.r, 128, 1);
+    EXPECT_NEAR(p.g, 128, 1);
+    EXPECT_EQ(p.b, 0);
+}
+
+TEST(SoftwareRasterizerTest, DegenerateAndNonFiniteTrianglesDrawNothing) {
+    SoftwareRasterizer r(8, 8);
+    r.Clear(kBlack, {0, 0, 8, 8}, true);
+    float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    Color32 w{255, 255, 255, 255};
+    std::vector<ScreenVertex> bad{{0, 0, w}, {8, 8, w}, {4, 4, w},      // a line
+                                  {0, 0, w}, {inf, 0, w}, {0, 8, w},    // infinite
+                                  {nan, 0, w}, {8, 0, w}, {0, 8, w}};   // not a number
+    r.DrawTriangles(bad.data(), bad.size(), nullptr, BlendMode::Opaque, {0, 0, 8, 8}, DepthTest::Off);
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(r.pixels()[i], kBlack) << i;
+}
+
+}  // namespace
