@@ -33,7 +33,10 @@ serve: setup
 asan: setup
 	@cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORRO_SANITIZE=ON > /dev/null
 	@cmake --build build/asan -j $(JOBS)
-	@cd build/asan && LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-system.supp:print_suppressions=0 ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cc -shared -fPIC -o build/asan/keep-libraries-loaded.so scripts/keep-libraries-loaded.c
+	@cd build/asan && LD_PRELOAD=$(CURDIR)/build/asan/keep-libraries-loaded.so ASAN_OPTIONS=verify_asan_link_order=0 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-system.supp:print_suppressions=0 \
+		ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # libFuzzer (clang) over every fuzz target, FUZZ_SECONDS each (default 60), from its checked-in
 # corpus; new inputs gather in build/fuzz/corpus/, crashing ones in build/fuzz/crashes/.

@@ -132,6 +132,12 @@ Entik* AssetDatabase::LoadPrefab(const std::string& name) {
     return raw;
 }
 
+bool AssetDatabase::UnloadPrefab(const std::string& name) {
+    // A template being read is still in use by its own reader.
+    if (prefabsLoading_.count(name)) return false;
+    return prefabs_.erase(name) > 0;
+}
+
 std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& name, std::type_index type) {
     auto key = std::make_pair(name, type);
     if (auto it = assets_.find(key); it != assets_.end()) return it->second;

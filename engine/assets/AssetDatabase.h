@@ -27,6 +27,8 @@ public:
     std::vector<std::string> ResourceNames(const std::string& prefix);
 
     Entik* LoadPrefab(const std::string& name);
+    // Forgets a prefab's template; the next LoadPrefab reads its file again.
+    bool UnloadPrefab(const std::string& name);
     std::shared_ptr<Asset> LoadAsset(const std::string& name, std::type_index type);
     void AddAsset(const std::string& name, std::shared_ptr<Asset> asset);
 

@@ -9,6 +9,7 @@ AssetDatabase& DB() { return Runtime::Current().Module<AssetDatabase>(); }
 }  // namespace
 
 Entik* Resources::LoadPrefab(const std::string& name) { return DB().LoadPrefab(name); }
+bool Resources::UnloadPrefab(const std::string& name) { return DB().UnloadPrefab(name); }
 
 std::shared_ptr<Asset> Resources::LoadAsset(const std::string& name, std::type_index type) {
     return DB().LoadAsset(name, type);

@@ -23,6 +23,9 @@ public:
     using Loader = std::function<std::shared_ptr<Asset>(const std::string& path, const std::string& name)>;
 
     static Entik* LoadPrefab(const std::string& name);
+    // Drops a prefab's template (copies made from it live on); a template used once, such as a
+    // stage layout, need not stay in memory. Any pointer LoadPrefab gave for it is invalid after.
+    static bool UnloadPrefab(const std::string& name);
     template <class T> static std::shared_ptr<T> Load(const std::string& name) {
         return std::dynamic_pointer_cast<T>(LoadAsset(name, std::type_index(typeid(T))));
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
@@ -59,13 +60,13 @@ std::optional<int> SkinDataReader::ParseInt(const nlohmann::json& value) {
 }
 
 std::vector<SkinDataReader::Entry> SkinDataReader::Parse(const std::string& text, const std::string& source) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        engine::Log::Error(source + ": not JSON (" + e.what() + "); no skins read");
+    std::string error;
+    std::optional<nlohmann::json> parsed = engine::JsonText::Parse(text, error);
+    if (!parsed) {
+        engine::Log::Error(source + ": " + error + "; no skins read");
         return {};
     }
+    nlohmann::json doc = std::move(*parsed);
     if (!doc.is_array()) {
         engine::Log::Error(source + ": expected a JSON array of skins; no skins read");
         return {};

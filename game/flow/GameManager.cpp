@@ -200,6 +200,7 @@ void GameManager::OnLocatedGameController() {
             bool retry = Playing().IsRetry();
             if (!retry && m._mOutGameManager) m._mOutGameManager->Title(!m._mBackTitle);
             auto afterCover = [self, retry] {
+                engine::Trace::Write("stage_uncovered", {{"stage", StageNo()}});
                 // A touch during the fade may already have started play.
                 if (self && retry && self->_mWillPlay) self->WillPlay();
             };

@@ -32,6 +32,9 @@ engine::Entik* StageCreator::CreateStage(int stageFrameNo, engine::Transform* pa
     engine::Entik* prefab = engine::Resources::LoadPrefab(name);
     if (!prefab) return nullptr;
     engine::Entik* stage = engine::Instantiate(prefab, parent);
+    // A layout's template is used once per try; keeping every layout played would grow the
+    // game's memory with each new stage.
+    engine::Resources::UnloadPrefab(name);
     if (!stage) return nullptr;
     stage->transform()->set_localScale(engine::Vector3::one());
     stage->transform()->set_localPosition(engine::Vector3::zero());

@@ -4,6 +4,7 @@
 
 #include "AssetTestSupport.h"
 #include "engine/assets/EntikFile.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
@@ -166,3 +167,21 @@ TEST_F(EntikFileTest, WrittenTreeReadsBackTheSame) {
 }
 
 }  // namespace
+
+TEST_F(EntikFileTest, AnUnloadedPrefabIsReadAgainAndItsCopiesLiveOn) {
+    assets.Write("resources/Toys/Kite.prefab.json", R"({"name": "Kite", "components": [{"type": "Basket", "count": 2}]})");
+    Init();
+    Entik* first = Resources::LoadPrefab("Toys/Kite");
+    ASSERT_NE(first, nullptr);
+    Entik* copy = Instantiate(first);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(Resources::UnloadPrefab("Toys/Kite"));
+    EXPECT_FALSE(Resources::UnloadPrefab("Toys/Kite"));  // already gone
+    EXPECT_FALSE(Resources::UnloadPrefab("Absent"));
+    EXPECT_EQ(copy->GetComponent<Basket>()->count, 2);  // the copy does not depend on the template
+    // Changed on disk meanwhile: the next load reads the file again.
+    assets.Write("resources/Toys/Kite.prefab.json", R"({"name": "Kite", "components": [{"type": "Basket", "count": 5}]})");
+    Entik* again = Resources::LoadPrefab("Toys/Kite");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetComponent<Basket>()->count, 5);
+}

@@ -27,6 +27,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/net/WebRequestQueue.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -54,6 +55,41 @@ inline nlohmann::json DefaultSettings() {
             {"interstitial_interval_count", 3}, {"first_review_stage", 3}, {"review_frequency", 4},
             {"show_skip_count", 999}};
 }
+
+// Keeps game time from running ahead of the wall clock while a web request is out. Frames here
+// are stepped as fast as the machine allows, and the game counts some time-outs in game time
+// (the remote settings' 5 s): unpaced, a busy machine could burn those 5 s in less real time
+// than the loopback server needs to answer. Paced, an answer gets at least the real seconds it
+// gets in the program, and a server that never answers is still given up after the game's own
+// time-out.
+class WebAnswerPacer : public engine::EngineModule {
+public:
+    int Order() const override { return -1000; }
+    void OnFrameBegin() override {
+        auto& rt = engine::Runtime::Current();
+        auto* queue = rt.FindModule<engine::WebRequestQueue>();
+        if (!queue || queue->pendingCount() == 0) {
+            pacing_ = false;
+            return;
+        }
+        double game = rt.time().unscaledTime;
+        auto now = std::chrono::steady_clock::now();
+        if (!pacing_) {
+            pacing_ = true;
+            wallStart_ = now;
+            gameStart_ = game;
+            return;
+        }
+        auto gameAhead = std::chrono::duration<double>(game - gameStart_);
+        auto due = wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(gameAhead);
+        if (due > now) std::this_thread::sleep_until(due);
+    }
+
+private:
+    bool pacing_ = false;
+    std::chrono::steady_clock::time_point wallStart_;
+    double gameStart_ = 0.0;
+};
 
 class FlowWorld {
 public:
@@ -89,6 +125,7 @@ public:
         app.isDevelopmentBuild = dev;
         engine::Log::SetEnabled(false);
         runtime->SetFixedFrameTime(1.0f / 60.0f);
+        runtime->Module<WebAnswerPacer>();
         engine::Application::set_persistentDataPath(data.path().string());
         vorro_app::RegisterEverything();
         engine::InitAssets(VORRO_ASSET_DIR);

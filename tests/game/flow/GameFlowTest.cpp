@@ -121,6 +121,23 @@ TEST(StartUp, AnUnreachableSettingsServerStillStartsWithTheDefaults) {
     world.server.Release();
 }
 
+TEST(StartUp, ASettingsAnswerThatTakesTwoSecondsStillDecidesTheRun) {
+    // Well inside the 5 s the game waits, however fast the frames here run.
+    FlowWorld world;
+    world.server.On("/remote-settings", {200, DefaultSettings().dump(), std::nullopt, /*stall=*/true});
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        world.server.Release();
+    });
+    world.Launch();
+    bool ready = world.WaitForStage(1);
+    late.join();
+    ASSERT_TRUE(ready);
+    auto remote = world.Events("remote_setting");
+    ASSERT_EQ(remote.size(), 1u);
+    EXPECT_EQ(remote[0]["test_name"], "flow_test");
+}
+
 TEST(GameManagerFlow, FirstTouchStartsPlayAndSendsLevelStartOncePerStagePerDevice) {
     FlowWorld world;
     world.Launch();
@@ -414,9 +431,12 @@ TEST(StartUpContent, AStalledStageListServerIsGivenUpAfterFiveSecondsAndTheShipp
     ::setenv("VORRO_CONTENT_URL", world.server.BaseUrl().c_str(), 1);
     world.Launch();
     ASSERT_TRUE(world.RunUntil([&] { return world.loaded.back() == "SplashScene"; }));
+    // Timed to the splash scene's hand-over, not to the stage being ready: on a busy machine the
+    // scene loads that follow can take any length of time.
     auto began = std::chrono::steady_clock::now();
-    ASSERT_TRUE(world.WaitForStage(1));
+    ASSERT_TRUE(world.RunUntil([&] { return world.loaded.back() != "SplashScene"; }));
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    ASSERT_TRUE(world.WaitForStage(1));
     ::unsetenv("VORRO_CONTENT_URL");
     world.server.Release();
     EXPECT_GE(waited, 4.5);

@@ -13,6 +13,7 @@ turned on first, as a tester does (in development builds a goal counts only with
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import time
@@ -79,6 +80,15 @@ class Journey:
             self.game.kill()
             self.failures.append('the game did not quit on Esc')
 
+    def wait_playable(self, stage, **fields):
+        # The game counts frames, not seconds: on a busy machine the cover's fade lasts longer
+        # than any fixed pause, so wait for the stage to be uncovered after it got ready.
+        ready = self.wait_event('stage_ready', stage=stage, **fields)
+        self.wait(f'stage {stage} uncovered', lambda e: e.get('event') == 'stage_uncovered' and
+                  e.get('stage') == stage and e.get('frame', 0) >= ready.get('frame', 0))
+        time.sleep(0.2)
+        return ready
+
     # ---- the player's hands -----------------------------------------------------------------
     def xdo(self, *args):
         subprocess.run(['xdotool', *args], check=True)
@@ -122,13 +132,26 @@ class Journey:
             time.sleep(0.05)
         self.failures.append(f'no screenshot for {name}')
 
+    def listening(self):
+        try:
+            with socket.create_connection(('127.0.0.1', self.port), timeout=1):
+                return True
+        except OSError:
+            return False
+
     # ---- the journey ------------------------------------------------------------------------
     def run(self):
         os.makedirs(self.shots, exist_ok=True)
         server = subprocess.Popen([self.server, '--port', str(self.port), '--quiet'],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            time.sleep(0.5)
+            # The consent dialog needs the tracking answer: start only once the server listens.
+            until = time.time() + 30
+            while not self.listening() and time.time() < until:
+                time.sleep(0.05)
+            if not self.listening():
+                self.failures.append('the content server never listened')
+                raise RuntimeError('no server')
             self.first_launch()
             self.second_launch()
         except RuntimeError:
@@ -149,15 +172,13 @@ class Journey:
         self.shot('01-consent')
         self.click(384, 232)  # Agree
         self.wait_event('consent', source='dialog')
-        self.wait_event('stage_ready', stage=1)
-        time.sleep(1.0)
+        self.wait_playable(1)
         self.shot('02-title')
         self.click(317, 105)  # the debug panel's clear-mode switch
         time.sleep(0.3)
         self.shot('03-clear-mode-on')
         for stage in (1, 2, 3):
-            self.wait_event('stage_ready', stage=stage)
-            time.sleep(0.8)
+            self.wait_playable(stage)
             self.draw_solution(stage)
             e = self.wait_event('show_clear', timeout=30, stage=stage)
             if e.get('coins') != 10 * stage:
@@ -168,8 +189,7 @@ class Journey:
         time.sleep(0.5)
         self.shot('07-review')
         self.click(W / 2, H / 2)
-        self.wait_event('stage_ready', stage=4)
-        time.sleep(1.0)
+        self.wait_playable(4)
         self.shot('08-stage4-title')
         # A careless first line: the balls fall, the stage replays by itself.
         self.move(230, 480)
@@ -195,8 +215,7 @@ class Journey:
         e = self.wait_event('resume_stage')
         if e.get('stage') != 4:
             self.failures.append(f'the second launch resumed at stage {e.get("stage")}, not 4')
-        self.wait_event('stage_ready', stage=4)
-        time.sleep(1.0)
+        self.wait_playable(4)
         self.shot('10-relaunch-stage4')
         if any(e.get('event') == 'consent_dialog' and e.get('shown') for e in self.events()):
             self.failures.append('the consent dialog asked again')

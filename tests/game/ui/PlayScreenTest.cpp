@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/data/PlayingDataManager.h"
+
 #include <cmath>
 #include <optional>
 
@@ -115,6 +117,10 @@ TEST_F(PlayScreenTest, TitleButtonCallsItsHandlerThenHides) {
 TEST_F(PlayScreenTest, ResetButtonOnlyCallsItsHandler) {
     int resets = 0;
     play->DelegateOnReset += [&] { ++resets; };
+    // The button shows only while the stage asks for a reset, changing at most once a second.
+    EXPECT_FALSE(screens.Tap("BtnReset"));
+    App::Core::PlayingDataManager::I()->SetNeedBtnResetAppear(true);
+    world.Seconds(1.1f);
     ASSERT_TRUE(screens.Tap("BtnReset"));
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(play->IsShown());
