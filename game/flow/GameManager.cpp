@@ -176,8 +176,10 @@ void GameManager::OnLocatedGameController() {
     IInGameController* controller = GameServiceLocator::GetGameController();
     if (!controller) return;
     _mGameController = controller;
-    controller->ObservableStatus().Subscribe([this](kInGameStatus s) { ChangeInGameStatus(s); }).AddTo(this);
-    controller->ObservableProgress().Subscribe([this](float p) { ChangeProgress(p); }).AddTo(this);
+    // Held by the manager, so they end with it; a new stage's controller replaces the last one's,
+    // so the stages played leave no subscriptions behind.
+    _mStatusSubscription = controller->ObservableStatus().Subscribe([this](kInGameStatus s) { ChangeInGameStatus(s); });
+    _mProgressSubscription = controller->ObservableProgress().Subscribe([this](float p) { ChangeProgress(p); });
     if (auto* cover = _mSceneTransitionsController.get()) cover->PrepareTransitionIn();
 
     // The controller announces itself while its scene is still being built; preparing starts on

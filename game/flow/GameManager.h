@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/reactive/Subscription.h"
 #include "game/core/IInGameController.h"
 #include "game/core/UserInputController.h"
 #include "game/data/RequestData.h"
@@ -109,6 +110,8 @@ private:
     int _mLoadedListener = 0;
     int _mUnloadedListener = 0;
     bool _mListening = false;
+    engine::Subscription _mStatusSubscription;
+    engine::Subscription _mProgressSubscription;
 };
 
 }  // namespace App::Core
