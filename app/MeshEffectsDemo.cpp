@@ -22,9 +22,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // One face of a grid cube: origin corner, two edge vectors, the outward normal.
-void AddGridFace(engine::Mesh& out, std::vector<Vector3>& v, std::vector<Vector3>& n, std::vector<Vector2>& uv,
-                 std::vector<int>& tris, Vector3 origin, Vector3 du, Vector3 dv, int segments) {
-    (void)out;
+void AddGridFace(std::vector<Vector3>& v, std::vector<Vector3>& n, std::vector<Vector2>& uv, std::vector<int>& tris,
+                 Vector3 origin, Vector3 du, Vector3 dv, int segments) {
     Vector3 normal = Vector3::Cross(dv, du).normalized();
     int base = static_cast<int>(v.size());
     for (int j = 0; j <= segments; ++j)
@@ -50,12 +49,12 @@ std::shared_ptr<engine::Mesh> DemoMeshes::GridCube(float size, int segments) {
     std::vector<int> tris;
     float h = size / 2;
     Vector3 X{size, 0, 0}, Y{0, size, 0}, Z{0, 0, size};
-    AddGridFace(*mesh, v, n, uv, tris, {-h, -h, -h}, X, Y, segments);   // front (-z)
-    AddGridFace(*mesh, v, n, uv, tris, {h, -h, h}, X * -1, Y, segments);  // back (+z)
-    AddGridFace(*mesh, v, n, uv, tris, {-h, -h, h}, Z * -1, Y, segments); // left (-x)
-    AddGridFace(*mesh, v, n, uv, tris, {h, -h, -h}, Z, Y, segments);      // right (+x)
-    AddGridFace(*mesh, v, n, uv, tris, {-h, h, -h}, X, Z, segments);      // top (+y)
-    AddGridFace(*mesh, v, n, uv, tris, {-h, -h, h}, X, Z * -1, segments); // bottom (-y)
+    AddGridFace(v, n, uv, tris, {-h, -h, -h}, X, Y, segments);   // front (-z)
+    AddGridFace(v, n, uv, tris, {h, -h, h}, X * -1, Y, segments);  // back (+z)
+    AddGridFace(v, n, uv, tris, {-h, -h, h}, Z * -1, Y, segments); // left (-x)
+    AddGridFace(v, n, uv, tris, {h, -h, -h}, Z, Y, segments);      // right (+x)
+    AddGridFace(v, n, uv, tris, {-h, h, -h}, X, Z, segments);      // top (+y)
+    AddGridFace(v, n, uv, tris, {-h, -h, h}, X, Z * -1, segments); // bottom (-y)
     mesh->set_vertices(std::move(v));
     mesh->set_normals(std::move(n));
     mesh->set_uv(std::move(uv));

@@ -24,6 +24,16 @@ public:
     int completions = 0;
 };
 
+// Developer information that sends the tracking-status request to the test's own server.
+std::shared_ptr<Qv::PTT::PrivacyTrackingDeveloperInfo> InfoForLocalServer(PrivacyWorld& world) {
+    auto info = std::make_shared<Qv::PTT::PrivacyTrackingDeveloperInfo>("Dev", "", "https://p.example", "https://t.example");
+    info->set_TrackingScheme("http");
+    std::string host = world.server.BaseUrl().substr(7);  // past "http://"
+    host.pop_back();                                      // the trailing "/"
+    info->set_Domain(host);
+    return info;
+}
+
 struct Runner : engine::Component {
     VORRO_COMPONENT(Runner)
     std::optional<bool> answer;
@@ -81,11 +91,7 @@ TEST(LauncherTest, MaxAttStartsTheAdSdkAndAnswersFalseOnceItHasInitialised) {
 TEST(LauncherTest, AfterTheAppTrackingPromptAMessageMakesTheDecisionFinalWithoutADialog) {
     PrivacyWorld world;
     world.AnswerTracking(TrackingBody(kConsentMessage));
-    auto info = std::make_shared<Qv::PTT::PrivacyTrackingDeveloperInfo>("Dev", "", "https://p.example", "https://t.example");
-    info->set_TrackingScheme("http");
-    std::string host = world.server.BaseUrl().substr(7);
-    host.pop_back();
-    info->set_Domain(host);
+    auto info = InfoForLocalServer(world);
     engine::SceneManager::CreateScene("Launch");
     auto* runner = engine::Entik::Create("Runner")->AddComponent<Runner>();
     auto consent = Qv::QvL::PrivacyTrackingConsent::Create({}, info, nullptr);
@@ -100,11 +106,7 @@ TEST(LauncherTest, AfterTheAppTrackingPromptAMessageMakesTheDecisionFinalWithout
 TEST(LauncherTest, AMissingDialogTemplateLeavesTheDecisionOpen) {
     PrivacyWorld world;
     world.AnswerTracking(TrackingBody(kConsentMessage));
-    auto info = std::make_shared<Qv::PTT::PrivacyTrackingDeveloperInfo>("Dev", "", "https://p.example", "https://t.example");
-    info->set_TrackingScheme("http");
-    std::string host = world.server.BaseUrl().substr(7);
-    host.pop_back();
-    info->set_Domain(host);
+    auto info = InfoForLocalServer(world);
     engine::SceneManager::CreateScene("Launch");
     auto* runner = engine::Entik::Create("Runner")->AddComponent<Runner>();
     auto consent = Qv::QvL::PrivacyTrackingConsent::Create({}, info, nullptr);
