@@ -84,8 +84,7 @@ struct ReleaseBench {
         size_t pieces = 0;
         for (auto _ : state) {
             state.PauseTiming();
-            Line* line = engine::Instantiate(prefab)->GetComponent<Line>();
-            for (const Vector3& p : points) line->AddPoints(p);
+            Line* line = Drawn(points);
             state.ResumeTiming();
             host->StartCoroutine(line->Done());
             rt.Frame();  // the first physics step builds the body's shapes
@@ -97,6 +96,17 @@ struct ReleaseBench {
         }
         state.counters["points"] = static_cast<double>(points.size());
         state.counters["pieces"] = static_cast<double>(pieces);
+    }
+    // The line as the player leaves it: drawn point by point, its mesh built from all of them
+    // (built once here, as the last point builds it, so that setting up stays quick).
+    Line* Drawn(const std::vector<Vector3>& points) {
+        Line* line = engine::Instantiate(prefab)->GetComponent<Line>();
+        line->AddPoints(points.front());
+        std::vector<Vector3> accepted{points.front()};
+        for (const Vector3& p : points)
+            if ((p - accepted.back()).sqrMagnitude() > 0.01f) accepted.push_back(p);  // as AddPoints keeps them
+        line->UpdateLine(accepted);
+        return line;
     }
     static size_t PieceCount(const Line& line) {
         std::vector<std::vector<engine::Vector2>> paths{line.GetPolygonColliderPath()};
@@ -134,8 +144,7 @@ void BM_ResolveOutline(benchmark::State& state) {
     ReleaseBench bench;
     int kind = static_cast<int>(state.range(0)), count = static_cast<int>(state.range(1));
     auto points = kind == 0 ? PlainStroke(count) : kind == 1 ? Scribble(count) : Star(count);
-    Line* line = engine::Instantiate(bench.prefab)->GetComponent<Line>();
-    for (const Vector3& p : points) line->AddPoints(p);
+    Line* line = bench.Drawn(points);
     std::vector<std::vector<engine::Vector2>> paths{line->GetPolygonColliderPath()};
     size_t pieces = 0;
     for (auto _ : state) pieces = engine::PolygonPathResolver::Resolve(paths, 8).pieces.size();

@@ -262,7 +262,9 @@ void Physics2DWorld::DetachFixtures(Collider2D* c) {
         // Box2D recomputes a body's mass over all its shapes after every removal; with every
         // density at 0 that is a quick walk, and ApplyMass computes the mass once afterwards.
         for (b2Fixture* f = c->host_->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(0.0f);
-        for (b2Fixture* f : c->fixtures_) c->host_->DestroyFixture(f);
+        // Box2D keeps the newest shape first and looks each one up from the front: newest first,
+        // every lookup ends at once (a drawn line has thousands of shapes).
+        for (auto f = c->fixtures_.rbegin(); f != c->fixtures_.rend(); ++f) c->host_->DestroyFixture(*f);
         for (b2Fixture* f = c->host_->GetFixtureList(); f; f = f->GetNext())
             if (Collider2D* owner = box2d::ColliderOf(f)) f->SetDensity(owner->density());
     }

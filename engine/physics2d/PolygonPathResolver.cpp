@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 
 #include <polyclipping/clipper.hpp>
 
@@ -388,6 +389,178 @@ void AddPieces(Path polygon, int maxVertices, int depth, ResolvedPaths& result) 
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Loops: a closed path is the sum of the loops it makes between two visits of the same point, and
+// the winding number of every point is the sum of the loops' winding numbers. A drawn strip's
+// outline is a chain of small triangles joined by runs there and back, so it falls apart into
+// convex loops, and where loops of one turning sense overlap only each other, their union is the
+// enclosed area as it stands: those loops become pieces at once, in time linear in the points.
+// Loops that are not convex, and loops that meet one of the other sense (whose windings may
+// cancel), go through the exact union above. Pieces of the first kind may overlap each other.
+
+struct Loop {
+    Path points;
+    Box box;
+    int sense = 0;  // +1 counter-clockwise, -1 clockwise, for convex loops; 0 for any other loop
+};
+
+struct PointKey {
+    size_t operator()(const IntPoint& p) const {
+        return std::hash<uint64_t>()(static_cast<uint64_t>(p.X) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(p.Y));
+    }
+};
+struct PointEqual {
+    bool operator()(const IntPoint& a, const IntPoint& b) const { return SamePoint(a, b); }
+};
+
+// Drops repeated points, and points on the line through their neighbours (straight runs and
+// spikes there and back), which enclose nothing.
+Path WithoutStraightPoints(const Path& loop) {
+    Path out;
+    out.reserve(loop.size());
+    auto settle = [&out] {
+        for (bool changed = true; changed;) {
+            changed = false;
+            size_t n = out.size();
+            if (n >= 2 && SamePoint(out[n - 1], out[n - 2])) {
+                out.pop_back();
+                changed = true;
+            } else if (n >= 3 && Cross(out[n - 3], out[n - 2], out[n - 1]) == 0) {
+                out.erase(out.end() - 2);
+                changed = true;
+            }
+        }
+    };
+    for (const IntPoint& p : loop) {
+        out.push_back(p);
+        settle();
+    }
+    // Where the loop closes: its last points against its first.
+    size_t first = 0;
+    for (bool changed = true; changed && out.size() - first >= 3;) {
+        changed = false;
+        size_t n = out.size();
+        if (SamePoint(out[n - 1], out[first]) || Cross(out[n - 2], out[n - 1], out[first]) == 0) {
+            out.pop_back();
+            changed = true;
+        } else if (Cross(out[n - 1], out[first], out[first + 1]) == 0) {
+            ++first;
+            changed = true;
+        }
+    }
+    if (out.size() - first < 3) return {};
+    return Path(out.begin() + static_cast<long>(first), out.end());
+}
+
+// +1 or -1 for a convex loop (every turn the same way, once round), else 0.
+int ConvexSense(const Path& loop) {
+    size_t n = loop.size();
+    int sense = 0;
+    double turning = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const IntPoint& a = loop[i];
+        const IntPoint& b = loop[(i + 1) % n];
+        const IntPoint& c = loop[(i + 2) % n];
+        int64_t cross = Cross(a, b, c);
+        int s = cross > 0 ? 1 : -1;
+        if (sense == 0) sense = s;
+        else if (s != sense) return 0;
+        if (n > 3) {
+            double dot = static_cast<double>(b.X - a.X) * static_cast<double>(c.X - b.X) +
+                         static_cast<double>(b.Y - a.Y) * static_cast<double>(c.Y - b.Y);
+            turning += std::atan2(static_cast<double>(cross), dot);
+        }
+    }
+    // All turns one way but round more than once is a star drawn in one line, not convex.
+    if (n > 3 && std::fabs(std::fabs(turning) - 2.0 * 3.14159265358979323846) > 1.0) return 0;
+    return sense;
+}
+
+void SplitIntoLoops(const Path& path, std::vector<Loop>& loops) {
+    Path stack;
+    std::unordered_map<IntPoint, size_t, PointKey, PointEqual> at;  // point -> its place in the stack
+    auto close = [&loops](Path points) {
+        Path loop = WithoutStraightPoints(points);
+        if (loop.size() < 3) return;
+        Loop l;
+        l.box = BoundsOf(loop);
+        l.sense = ConvexSense(loop);
+        l.points = std::move(loop);
+        loops.push_back(std::move(l));
+    };
+    for (const IntPoint& p : path) {
+        auto found = at.find(p);
+        if (found == at.end()) {
+            at.emplace(p, stack.size());
+            stack.push_back(p);
+            continue;
+        }
+        size_t from = found->second;
+        if (stack.size() - from >= 3) close(Path(stack.begin() + static_cast<long>(from), stack.end()));
+        for (size_t i = from + 1; i < stack.size(); ++i) at.erase(stack[i]);
+        stack.resize(from + 1);
+    }
+    if (stack.size() >= 3) close(std::move(stack));
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+
+// Marks the loops whose area may not simply add up: every loop that is not convex, and every
+// convex loop whose box meets the box of a loop of the other sense or of a loop that is not
+// convex. Boxes are found through a grid of cells about twice a loop's usual size.
+std::vector<bool> LoopsNeedingUnion(const std::vector<Loop>& loops) {
+    std::vector<bool> needs(loops.size(), false);
+    if (loops.empty()) return needs;
+    double extent = 0;
+    for (const Loop& l : loops) extent += static_cast<double>(std::max(l.box.maxX - l.box.minX, l.box.maxY - l.box.minY));
+    const cInt cell = std::max<cInt>(kMinSpan, static_cast<cInt>(2.0 * extent / static_cast<double>(loops.size())));
+    constexpr cInt kMaxCellsPerLoop = 64;
+    std::unordered_map<uint64_t, std::vector<size_t>> grid;
+    std::vector<size_t> large;  // loops too big for the grid: met against every loop
+    auto key = [](cInt cx, cInt cy) { return static_cast<uint64_t>(cx) * 0x100000001B3ull ^ static_cast<uint64_t>(cy); };
+    for (size_t i = 0; i < loops.size(); ++i) {
+        const Box& b = loops[i].box;
+        if (loops[i].sense == 0) needs[i] = true;
+        cInt x0 = b.minX / cell - (b.minX < 0), x1 = b.maxX / cell - (b.maxX < 0);
+        cInt y0 = b.minY / cell - (b.minY < 0), y1 = b.maxY / cell - (b.maxY < 0);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerLoop) {
+            large.push_back(i);
+            continue;
+        }
+        for (cInt cx = x0; cx <= x1; ++cx)
+            for (cInt cy = y0; cy <= y1; ++cy) grid[key(cx, cy)].push_back(i);
+    }
+    auto meet = [&](size_t i, size_t j) {
+        if (i == j || (loops[i].sense == loops[j].sense && loops[i].sense != 0)) return;
+        if (!Overlap(loops[i].box, loops[j].box)) return;
+        needs[i] = true;
+        needs[j] = true;
+    };
+    for (auto& [k, members] : grid) {
+        bool mixed = false;
+        for (size_t m : members) mixed = mixed || loops[m].sense != loops[members[0]].sense;
+        if (!mixed) continue;
+        for (size_t a = 0; a < members.size(); ++a)
+            for (size_t b = a + 1; b < members.size(); ++b) meet(members[a], members[b]);
+    }
+    for (size_t i : large)
+        for (size_t j = 0; j < loops.size(); ++j) meet(i, j);
+    return needs;
+}
+
+// A convex loop as pieces of at most maxVertices points, counter-clockwise: a fan from its first point.
+void AddConvexLoop(Path loop, int maxVertices, ResolvedPaths& result) {
+    if (ClipperLib::Area(loop) < 0) std::reverse(loop.begin(), loop.end());
+    size_t limit = static_cast<size_t>(maxVertices);
+    for (size_t start = 1; start + 1 < loop.size(); start += limit - 2) {
+        std::vector<Vector2> piece{ToVector(loop[0])};
+        for (size_t i = start; i < loop.size() && piece.size() < limit; ++i) piece.push_back(ToVector(loop[i]));
+        result.pieces.push_back(std::move(piece));
+    }
+}
+
 bool PathIsUsable(const std::vector<Vector2>& path) {
     for (const Vector2& p : path)
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > PolygonPathResolver::kMaxCoordinate ||
@@ -396,23 +569,13 @@ bool PathIsUsable(const std::vector<Vector2>& path) {
     return true;
 }
 
-}  // namespace
-
-ResolvedPaths PolygonPathResolver::Resolve(const std::vector<std::vector<Vector2>>& paths, int maxVertices) {
-    ResolvedPaths result;
-    maxVertices = std::max(maxVertices, 3);
-
+// The enclosed area of any paths, by union: exact, but its time grows faster than the points.
+void ResolveByUnion(const Paths& paths, int maxVertices, ResolvedPaths& result) {
     // 1. The paths, cut into cells.
     Paths input;
-    for (const auto& path : paths) {
-        if (path.size() < 3) continue;
-        if (!PathIsUsable(path)) {
-            result.problem = "a path has a point that is not a number or lies beyond +-16000";
-            continue;
-        }
+    for (Path cleaned : paths) {
         // Repeated points, straight runs and there-and-back spikes enclose nothing: dropping
         // them first leaves less than half the edges of a strip's outline.
-        Path cleaned = ToPath(path);
         ClipperLib::CleanPolygon(cleaned);
         if (cleaned.size() >= 3) input.push_back(std::move(cleaned));
     }
@@ -446,6 +609,36 @@ ResolvedPaths PolygonPathResolver::Resolve(const std::vector<std::vector<Vector2
 
     // 3. Triangles, merged into convex pieces.
     for (Path& polygon : simple) AddPieces(polygon, maxVertices, 0, result);
+}
+
+}  // namespace
+
+ResolvedPaths PolygonPathResolver::Resolve(const std::vector<std::vector<Vector2>>& paths, int maxVertices) {
+    ResolvedPaths result;
+    maxVertices = std::max(maxVertices, 3);
+    Paths input;
+    for (const auto& path : paths) {
+        if (path.size() < 3) continue;
+        if (!PathIsUsable(path)) {
+            result.problem = "a path has a point that is not a number or lies beyond +-16000";
+            continue;
+        }
+        input.push_back(ToPath(path));
+    }
+    std::vector<Loop> loops;
+    for (const Path& path : input) SplitIntoLoops(path, loops);
+    std::vector<bool> needsUnion = LoopsNeedingUnion(loops);
+    if (std::all_of(needsUnion.begin(), needsUnion.end(), [](bool b) { return b; })) {
+        // Nothing adds up simply (an ordinary polygon, say): the paths go whole to the union.
+        ResolveByUnion(input, maxVertices, result);
+        return result;
+    }
+    Paths rest;
+    for (size_t i = 0; i < loops.size(); ++i) {
+        if (needsUnion[i]) rest.push_back(std::move(loops[i].points));
+        else AddConvexLoop(std::move(loops[i].points), maxVertices, result);
+    }
+    if (!rest.empty()) ResolveByUnion(rest, maxVertices, result);
     return result;
 }
 

@@ -148,6 +148,33 @@ TEST(PolygonCollider2DTest, ACurvedStripOutlineCoversTheAreaItEncloses) {
     for (Vector2 q : points) EXPECT_FALSE(strip->OverlapPoint({q.x, q.y + 0.2f}));
 }
 
+TEST(PolygonCollider2DTest, StrokesThatTurnBackSharplyCoverWhatTheirOutlineEncloses) {
+    // At a turn back the strip's outline folds over itself and turns the other way, so its
+    // windings cancel where the folds overlap.
+    struct Case {
+        const char* name;
+        float turn;  // radians between one leg and the next
+        float leg;
+    };
+    for (const Case& c : std::vector<Case>{{"zig-zag", 2.8f, 0.5f}, {"hairpins", 3.1f, 0.8f}, {"right angles", 1.57f, 0.3f}}) {
+        SCOPED_TRACE(c.name);
+        Path points{{0, 0}};
+        float heading = 0;
+        for (int leg = 0; leg < 8; ++leg) {
+            for (int i = 1; i <= 4; ++i)
+                points.push_back(points.back() + Vector2{std::cos(heading), std::sin(heading)} * (c.leg / 4));
+            heading += leg % 2 == 0 ? c.turn : -c.turn;
+        }
+        Path outline = StripOutline(points, 0.1f);
+        PhysicsRuntime p;
+        LogCapture log;
+        PolygonCollider2D* strip = MakePolygon({outline}, "Stroke");
+        p.Frames(1);
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+        EXPECT_EQ(Disagreements(strip, {outline}), 0);
+    }
+}
+
 TEST(PolygonCollider2DTest, CrossingAndNestedPathsEncloseWhatTheWindingRuleSays) {
     struct Case {
         const char* name;
@@ -168,6 +195,13 @@ TEST(PolygonCollider2DTest, CrossingAndNestedPathsEncloseWhatTheWindingRuleSays)
         {"concave star", {Star(7, 2.0f, 0.7f)}},
         {"forty-gon", {RegularPolygon(40, 1.5f)}},
         {"clockwise square", {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}},
+        // Loops of opposite turning: apart both count, where they overlap they cancel.
+        {"figure eight through one point", {{{0, 0}, {1, -1}, {1, 1}, {0, 0}, {-1, -1}, {-1, 1}}}},
+        {"squares of opposite turning overlapping", {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{1, 0}, {1, 2}, {3, 2}, {3, 0}}}},
+        {"square and its hole in one path through shared points",
+         {{{0, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 1}, {1, 1}}}},
+        {"triangles turning both ways, stacked",
+         {{{0, 0}, {2, 0}, {1, 2}, {0, 0}, {1, 2}, {2, 0}, {0, 0}, {1, 2}, {-1, 1}}}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
