@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
-#include <unordered_map>
 
 #include <polyclipping/clipper.hpp>
 
@@ -404,15 +403,6 @@ struct Loop {
     int sense = 0;  // +1 counter-clockwise, -1 clockwise, for convex loops; 0 for any other loop
 };
 
-struct PointKey {
-    size_t operator()(const IntPoint& p) const {
-        return std::hash<uint64_t>()(static_cast<uint64_t>(p.X) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(p.Y));
-    }
-};
-struct PointEqual {
-    bool operator()(const IntPoint& a, const IntPoint& b) const { return SamePoint(a, b); }
-};
-
 // Drops repeated points, and points on the line through their neighbours (straight runs and
 // spikes there and back), which enclose nothing.
 Path WithoutStraightPoints(const Path& loop) {
@@ -477,9 +467,30 @@ int ConvexSense(const Path& loop) {
 }
 
 void SplitIntoLoops(const Path& path, std::vector<Loop>& loops) {
-    Path stack;
-    std::unordered_map<IntPoint, size_t, PointKey, PointEqual> at;  // point -> its place in the stack
-    auto close = [&loops](Path points) {
+    // Each distinct point gets a number through an open-addressed table: no allocation per point.
+    size_t slots = 16;
+    while (slots < 2 * path.size()) slots *= 2;
+    std::vector<uint32_t> table(slots, UINT32_MAX);  // slot -> index of the point's first visit
+    std::vector<uint32_t> id(path.size());
+    std::vector<uint32_t> idOfFirst(path.size());
+    uint32_t distinct = 0;
+    for (uint32_t i = 0; i < path.size(); ++i) {
+        uint64_t h = (static_cast<uint64_t>(path[i].X) * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(path[i].Y) * 0xC2B2AE3D27D4EB4Full);
+        size_t slot = static_cast<size_t>(h ^ (h >> 29)) & (slots - 1);
+        while (table[slot] != UINT32_MAX && !SamePoint(path[table[slot]], path[i])) slot = (slot + 1) & (slots - 1);
+        if (table[slot] == UINT32_MAX) {
+            table[slot] = i;
+            idOfFirst[i] = distinct++;
+        }
+        id[i] = idOfFirst[table[slot]];
+    }
+    constexpr size_t kAbsent = SIZE_MAX;
+    std::vector<size_t> at(distinct, kAbsent);  // point -> its place in the stack
+    std::vector<uint32_t> stack;  // indices into path
+    auto close = [&](size_t from) {
+        Path points;
+        points.reserve(stack.size() - from);
+        for (size_t i = from; i < stack.size(); ++i) points.push_back(path[stack[i]]);
         Path loop = WithoutStraightPoints(points);
         if (loop.size() < 3) return;
         Loop l;
@@ -488,19 +499,18 @@ void SplitIntoLoops(const Path& path, std::vector<Loop>& loops) {
         l.points = std::move(loop);
         loops.push_back(std::move(l));
     };
-    for (const IntPoint& p : path) {
-        auto found = at.find(p);
-        if (found == at.end()) {
-            at.emplace(p, stack.size());
-            stack.push_back(p);
+    for (uint32_t i = 0; i < path.size(); ++i) {
+        size_t from = at[id[i]];
+        if (from == kAbsent) {
+            at[id[i]] = stack.size();
+            stack.push_back(i);
             continue;
         }
-        size_t from = found->second;
-        if (stack.size() - from >= 3) close(Path(stack.begin() + static_cast<long>(from), stack.end()));
-        for (size_t i = from + 1; i < stack.size(); ++i) at.erase(stack[i]);
+        if (stack.size() - from >= 3) close(from);
+        for (size_t k = from + 1; k < stack.size(); ++k) at[id[stack[k]]] = kAbsent;
         stack.resize(from + 1);
     }
-    if (stack.size() >= 3) close(std::move(stack));
+    if (stack.size() >= 3) close(0);
 }
 
 bool Overlap(const Box& a, const Box& b) {
@@ -517,9 +527,10 @@ std::vector<bool> LoopsNeedingUnion(const std::vector<Loop>& loops) {
     for (const Loop& l : loops) extent += static_cast<double>(std::max(l.box.maxX - l.box.minX, l.box.maxY - l.box.minY));
     const cInt cell = std::max<cInt>(kMinSpan, static_cast<cInt>(2.0 * extent / static_cast<double>(loops.size())));
     constexpr cInt kMaxCellsPerLoop = 64;
-    std::unordered_map<uint64_t, std::vector<size_t>> grid;
+    // (cell, loop) for every cell a loop's box covers; sorted, each cell's loops lie together.
+    std::vector<std::pair<uint64_t, uint32_t>> entries;
+    entries.reserve(loops.size() * 4);
     std::vector<size_t> large;  // loops too big for the grid: met against every loop
-    auto key = [](cInt cx, cInt cy) { return static_cast<uint64_t>(cx) * 0x100000001B3ull ^ static_cast<uint64_t>(cy); };
     for (size_t i = 0; i < loops.size(); ++i) {
         const Box& b = loops[i].box;
         if (loops[i].sense == 0) needs[i] = true;
@@ -530,20 +541,24 @@ std::vector<bool> LoopsNeedingUnion(const std::vector<Loop>& loops) {
             continue;
         }
         for (cInt cx = x0; cx <= x1; ++cx)
-            for (cInt cy = y0; cy <= y1; ++cy) grid[key(cx, cy)].push_back(i);
+            for (cInt cy = y0; cy <= y1; ++cy)
+                entries.emplace_back((static_cast<uint64_t>(cx) << 32) ^ static_cast<uint64_t>(static_cast<uint32_t>(cy)),
+                                     static_cast<uint32_t>(i));
     }
+    std::sort(entries.begin(), entries.end());
     auto meet = [&](size_t i, size_t j) {
         if (i == j || (loops[i].sense == loops[j].sense && loops[i].sense != 0)) return;
         if (!Overlap(loops[i].box, loops[j].box)) return;
         needs[i] = true;
         needs[j] = true;
     };
-    for (auto& [k, members] : grid) {
+    for (size_t begin = 0, end = 0; begin < entries.size(); begin = end) {
         bool mixed = false;
-        for (size_t m : members) mixed = mixed || loops[m].sense != loops[members[0]].sense;
+        for (end = begin; end < entries.size() && entries[end].first == entries[begin].first; ++end)
+            mixed = mixed || loops[entries[end].second].sense != loops[entries[begin].second].sense;
         if (!mixed) continue;
-        for (size_t a = 0; a < members.size(); ++a)
-            for (size_t b = a + 1; b < members.size(); ++b) meet(members[a], members[b]);
+        for (size_t a = begin; a < end; ++a)
+            for (size_t b = a + 1; b < end; ++b) meet(entries[a].second, entries[b].second);
     }
     for (size_t i : large)
         for (size_t j = 0; j < loops.size(); ++j) meet(i, j);
