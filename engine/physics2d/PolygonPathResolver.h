@@ -3,8 +3,11 @@
 // into convex pieces small enough for the physics engine. The pieces cover exactly the area
 // that the paths enclose under the non-zero winding rule, which is what a polygon collider's
 // paths mean. Zero-area parts (spikes, repeated points, collinear runs) vanish without notice,
-// and so do slivers of holes that the physics engine's skin closes (0.01 unit wide on average). The work is
-// done cell by cell, so it grows with the points rather than with the square of the crossings.
+// and so do slivers of holes that the physics engine's skin closes (0.01 unit wide on average).
+// A path that passes through the same point again is taken as the loops between those visits:
+// convex loops that nothing of the other turning overlaps become pieces as they are (a drawn
+// stroke's outline is made of such loops), so pieces may overlap there; the rest is resolved by a
+// union, cell by cell, so the work grows with the points rather than with the square of the crossings.
 #include <string>
 #include <vector>
 
