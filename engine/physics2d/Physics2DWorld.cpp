@@ -169,8 +169,46 @@ void Physics2DWorld::Simulate(float dt) {
     world_->Step(dt, velocityIterations, positionIterations);
     stepping_ = false;
     FinishMoves();
+    StopBodiesOutOfTheWorld();
     WriteBackPoses();
     contacts_->Dispatch();
+}
+
+void Physics2DWorld::StopBodiesOutOfTheWorld() {
+    // How far beyond every static and kinematic shape a body counts as fallen out of the world.
+    constexpr float kFarOutside = 100.0f;
+    b2AABB world;
+    bool any = false;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_dynamicBody || !b->IsEnabled()) continue;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                if (any) {
+                    world.Combine(f->GetAABB(child));
+                } else {
+                    world = f->GetAABB(child);
+                    any = true;
+                }
+            }
+    }
+    if (!any) return;  // nothing stays put: there is no world to fall out of
+    const b2Vec2 margin(kFarOutside, kFarOutside);
+    world.lowerBound -= margin;
+    world.upperBound += margin;
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (!body || body->GetType() != b2_dynamicBody || !body->IsAwake()) continue;
+        b2Vec2 at = body->GetWorldCenter();
+        if (at.x >= world.lowerBound.x && at.x <= world.upperBound.x && at.y >= world.lowerBound.y &&
+            at.y <= world.upperBound.y)
+            continue;
+        // Out of the broad phase altogether: bodies stopped at the same depth would otherwise
+        // keep their overlapping shapes paired for ever.
+        body->SetLinearVelocity(b2Vec2_zero);
+        body->SetAngularVelocity(0.0f);
+        body->SetEnabled(false);
+        rb->outOfWorld_ = true;
+    }
 }
 
 void Physics2DWorld::SyncTransforms() {
@@ -197,6 +235,10 @@ void Physics2DWorld::SyncBody(Rigidbody2D* rb) {
             if (pose.position.x != at.x || pose.position.y != at.y || turn != 0.0f) {
                 // Moved by code: a teleport. The angle keeps its running total, as Box2D's does.
                 float angle = body->GetAngle() + turn;
+                if (rb->outOfWorld_) {
+                    rb->outOfWorld_ = false;
+                    body->SetEnabled(rb->simulated_);
+                }
                 body->SetTransform(box2d::To(pose.position), angle);
                 WakeTouching(body);
                 rb->writtenPosition_ = pose.position;

@@ -107,6 +107,10 @@ private:
     void UpdateMaterial(Collider2D* collider);
     void ApplyMoves(float dt);
     void FinishMoves();
+    // A dynamic body far beyond everything that stays put has fallen out of the world: nothing
+    // can meet it there, and falling on for ever would have the broad phase move its every shape
+    // every few steps. It stops where it is, out of the simulation, until code moves it.
+    void StopBodiesOutOfTheWorld();
     void WriteBackPoses();
     bool Accepts(const Collider2D* collider, int layerMask, float minDepth, float maxDepth) const;
     void QueryPointCandidates(Vector2 point, int layerMask, float minDepth, float maxDepth,

@@ -52,6 +52,7 @@ void Rigidbody2D::ApplyType() {
 
 void Rigidbody2D::set_simulated(bool value) {
     simulated_ = value;
+    outOfWorld_ = false;
     if (body_) body_->SetEnabled(value);
 }
 

@@ -179,6 +179,7 @@ private:
     Vector2 writtenPosition_;            // last pose written to the transform
     float writtenAngle_ = 0.0f;
     bool restoreVelocity_ = false;       // a move set the velocity for one step
+    bool outOfWorld_ = false;            // stopped far outside the world until code moves it
     Vector2 savedVelocity_;
     float savedAngularVelocity_ = 0.0f;
 };

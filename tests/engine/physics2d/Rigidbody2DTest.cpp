@@ -97,6 +97,36 @@ TEST(Rigidbody2DTest, TransformMovedByCodeTeleportsTheBody) {
     EXPECT_LT(PositionOf(ball).y, 5.0f);  // falling again, off the box
 }
 
+TEST(Rigidbody2DTest, ABodyThatFellOutOfTheWorldStopsUntilCodeBringsItBack) {
+    PhysicsRuntime p;
+    MakeStaticBox({0, 0}, {10, 1});
+    Entik* ball = MakeBall({20, 3});  // beside the box: nothing below it
+    Entik* other = MakeBall({20, 8});  // falls the same way, a little later
+    p.Frames(150);                     // 3 s: some 40 units down, still in the world
+    EXPECT_LT(BodyOf(ball)->velocity().y, -20.0f);
+    p.Frames(250);  // 8 s: over 100 units below the box
+    float stoppedAt = PositionOf(ball).y;
+    EXPECT_LT(stoppedAt, -100.0f);
+    EXPECT_EQ(BodyOf(ball)->velocity(), Vector2::zero());
+    p.Frames(50);
+    EXPECT_EQ(PositionOf(ball).y, stoppedAt);
+    // Both stopped at about the same depth, without touching: nothing of theirs is simulated.
+    EXPECT_NEAR(PositionOf(other).y, stoppedAt, 3.0f);
+    EXPECT_FALSE(Physics2D::IsTouching(ball->GetComponent<Collider2D>(), other->GetComponent<Collider2D>()));
+
+    ball->transform()->set_position({0, 3, 0});
+    p.Frames(150);
+    EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.02f);  // back, and fallen onto the box
+}
+
+TEST(Rigidbody2DTest, WithNothingThatStaysPutABodyFallsOnAndOn) {
+    PhysicsRuntime p;
+    Entik* ball = MakeBall({0, 0});
+    p.Frames(500);
+    EXPECT_TRUE(BodyOf(ball)->IsAwake());
+    EXPECT_LT(PositionOf(ball).y, -300.0f);
+}
+
 TEST(Rigidbody2DTest, TheBodysTurnIsWrittenToItsTransform) {
     PhysicsRuntime p;
     Physics2D::set_gravity({0, 0});
