@@ -1,6 +1,7 @@
 #include "engine/render/SoftwareRasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -107,7 +108,12 @@ void Fill(Color32* dst, float* depth, int n, SpanStart s, const TexelSource& tex
         }
         Color32& d = dst[i];
         if constexpr (kBlend == BlendMode::Opaque) {
-            d = {static_cast<uint8_t>(sr), static_cast<uint8_t>(sg), static_cast<uint8_t>(sb), static_cast<uint8_t>(sa)};
+            // One 32-bit store: GCC 12's loop vectoriser gets the four byte stores of this loop
+            // wrong in optimised builds (a plain span came out as r, g, r, g).
+            static_assert(std::endian::native == std::endian::little && sizeof(Color32) == 4);
+            uint32_t packed = static_cast<uint32_t>(sr & 255) | static_cast<uint32_t>(sg & 255) << 8 |
+                              static_cast<uint32_t>(sb & 255) << 16 | static_cast<uint32_t>(sa & 255) << 24;
+            d = std::bit_cast<Color32>(packed);
         } else if constexpr (kBlend == BlendMode::Alpha) {
             if (sa == 0) continue;
             int ia = 255 - sa;
