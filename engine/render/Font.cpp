@@ -41,14 +41,19 @@ bool SafePattern(const std::string& p) {
 
 struct Font::Sized {
     TTF_Font* font = nullptr;
+    int size = 0;
     int style = -1;
+    // Bold is the glyphs struck again this many pixels to the right: SDL_ttf's own bold thickens
+    // every stroke on both sides by a tenth of the size, which closes the gaps of narrow letters
+    // (an "m" turns into a block) in fonts without a bold face of their own.
+    int BoldSpread() const { return std::max(1, size / 16); }
     ~Sized() {
         if (font) TTF_CloseFont(font);
     }
     void Style(int s) {
         if (s == style) return;
+        // Bold is drawn by RenderRun (see BoldSpread), not by SDL_ttf.
         int ttf = 0;
-        if (s & kFontBold) ttf |= TTF_STYLE_BOLD;
         if (s & kFontItalic) ttf |= TTF_STYLE_ITALIC;
         if (s & kFontUnderline) ttf |= TTF_STYLE_UNDERLINE;
         if (s & kFontStrikethrough) ttf |= TTF_STYLE_STRIKETHROUGH;
@@ -130,6 +135,7 @@ Font::Sized* Font::At(int size) const {
     }
     auto sized = std::make_unique<Sized>();
     sized->font = font;
+    sized->size = size;
     Sized* raw = sized.get();
     sizes_.emplace(size, std::move(sized));
     return raw;
@@ -152,7 +158,7 @@ int Font::MeasureWidth(std::string_view utf8, int size, int style) const {
     std::string text(utf8);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(s->font, text.c_str(), &w, &h) != 0) return 0;
-    return w;
+    return (style & kFontBold) ? w + s->BoldSpread() : w;
 }
 
 bool Font::HasGlyph(char32_t codepoint) const {
@@ -174,14 +180,21 @@ std::shared_ptr<Texture2D> Font::RenderRun(const std::string& utf8, int size, in
     if (!rgba) return nullptr;
     // One clear row and column of margin: SDL's software triangle blit can drop an image's last
     // row, which is where the underline sits.
-    int w = rgba->w + 1, h = rgba->h + 1;
+    int spread = (style & kFontBold) ? s->BoldSpread() : 0;
+    int w = rgba->w + spread + 1, h = rgba->h + 1;
     auto texture = std::make_shared<Texture2D>(w, h, Color32{255, 255, 255, 0});
     SDL_LockSurface(rgba);
     auto& px = texture->mutablePixels();
     for (int row = 0; row < rgba->h; ++row) {
         auto* src = reinterpret_cast<const Color32*>(static_cast<const uint8_t*>(rgba->pixels) +
                                                      static_cast<size_t>(row) * rgba->pitch);
-        std::copy_n(src, rgba->w, px.begin() + static_cast<ptrdiff_t>(row) * w);
+        Color32* dst = px.data() + static_cast<ptrdiff_t>(row) * w;
+        std::copy_n(src, rgba->w, dst);
+        for (int shift = 1; shift <= spread; ++shift)
+            for (int x = 0; x < rgba->w; ++x) {
+                Color32& d = dst[x + shift];
+                if (src[x].a > d.a) d = src[x];
+            }
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
