@@ -143,6 +143,8 @@ int Player::Run() {
             return 2;
         }
         window = backend.get();
+        // Frames are read back only for screenshots, which ask for theirs before it is drawn.
+        window->SetKeepFrames(false);
         render.SetBackend(std::move(backend));
     } else if (renderer == "software") {
         render.SetBackend(engine::CreateSoftwareRenderBackend(options_.width, options_.height));
@@ -253,6 +255,9 @@ int Player::Run() {
         auto now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
         last = now;
+        long long next = rt.time().frameCount + 1;
+        if (window && (screenshotNow || (options_.screenshotEvery > 0 && next % options_.screenshotEvery == 0)))
+            window->KeepNextFrame();
         rt.Frame(real);
         long long frame = rt.time().frameCount;
         if (options_.screenshotEvery > 0 && frame % options_.screenshotEvery == 0) screenshotNow = true;

@@ -1,7 +1,7 @@
 // The renderer on real stages: stage 12 played with its recorded solution at phone sizes on the
-// null, software and OpenGL backends (frames per second), the cost of the geometry pass
-// against the physics step of the same frames, and a stage carrying 200 drawn lines, some of
-// them fallen out of the world, timed at 10 s and at 60 s of play.
+// null, software and OpenGL backends (frames per second), also with the full-screen blur over
+// it; the cost of the geometry pass against the physics step of the same frames; and a stage
+// carrying 200 drawn lines, some of them fallen out of the world, timed at 10 s and 60 s of play.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,9 +16,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowRenderBackend.h"
+#include "game/services/FastBlur.h"
 #include "game/stage/Line.h"
 #include "game/stage/StageCreator.h"
 
@@ -73,8 +76,9 @@ std::unique_ptr<engine::RenderBackend> Backend(int drawing, int width, int heigh
     if (drawing == kOpenGl) {
         std::string error;
         auto window = engine::CreateWindowRenderBackend("Vorro bench", width, height, &error, engine::WindowDrawing::Gpu);
-        if (window && std::string(window->name()) == "opengl-window") return window;
-        return nullptr;
+        if (!window || std::string(window->name()) != "opengl-window") return nullptr;
+        window->SetKeepFrames(false);  // as the game's window runs: no frame is read back
+        return window;
     }
     return engine::CreateNullRenderBackend(width, height);
 }
@@ -130,6 +134,31 @@ BENCHMARK(BM_Stage12Solved)
     ->ArgNames({"drawing", "width"})
     ->Iterations(600)
     ->UseRealTime()  // OpenGL draws on other threads: frames per second by the clock
+    ->Unit(benchmark::kMillisecond);
+
+// The same run with the full-screen blur on over the stage, as a menu over a stage shows it:
+// the blur's passes on each backend (on OpenGL they run on framebuffers, with no read-back).
+void BM_Stage12SolvedBlurred(benchmark::State& state) {
+    int drawing = static_cast<int>(state.range(0));
+    int width = static_cast<int>(state.range(1)), height = width * 16 / 9;
+    StageRun run(12, drawing, width, height, true);
+    engine::Camera* camera = run.ok ? engine::Camera::main() : nullptr;
+    if (!camera) {
+        state.SkipWithError(run.ok ? "stage 12 has no main camera" : "no OpenGL window (no display?)");
+        return;
+    }
+    auto* blur = camera->entik()->AddComponent<FastBlur>();
+    blur->set_material(engine::Resources::Load<engine::Material>("Effects/FastBlur"));
+    blur->StartBlur(0.0f);
+    for (auto _ : state) run.rt.Frame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["render_ms"] = RenderStart::watch.seconds * 1e3 / std::max(1, RenderStart::watch.laps);
+}
+BENCHMARK(BM_Stage12SolvedBlurred)
+    ->ArgsProduct({{kSoftware, kOpenGl}, {540, 1080}})
+    ->ArgNames({"drawing", "width"})
+    ->Iterations(600)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // 200 lines dropped on stage 1: five land on the platform, the rest fall for ever.

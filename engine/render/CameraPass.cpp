@@ -1,7 +1,13 @@
 #include "engine/render/CameraPass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -24,21 +30,70 @@ constexpr float kMaxTriangleArea = 1500.0f;
 constexpr float kSplitDepthRatio = 0.02f;
 constexpr int kMaxSplits = 5;
 
+// Pass identities, view settings, frames and run fillings each take a number no other has.
+uint64_t NextStamp() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// A float's order as an unsigned integer's, with -0 and +0 alike as comparing floats has them.
+uint32_t DepthKey(float depth) {
+    uint32_t u = Bits(depth + 0.0f);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
 const Texture* DefaultParticleTexture() {
     // Made once and never changed, shared by every particle material without a texture.
     static const std::shared_ptr<Texture2D> texture = Texture2D::RadialFalloff(32);
     return texture.get();
 }
 
+#if defined(__SSE2__)
+static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(Color) == 4 * sizeof(float) &&
+              sizeof(Color32) == sizeof(uint32_t));
+// Four lanes at once, each with the very operations, in the same order, that the scalar code
+// uses for one value (SSE arithmetic rounds as scalar arithmetic does), so results agree bit
+// for bit.
+inline __m128 Gather(const float* base, size_t stride, size_t i) {
+    return _mm_setr_ps(base[i * stride], base[(i + 1) * stride], base[(i + 2) * stride], base[(i + 3) * stride]);
+}
+
+// Clamp01(v) * 255 + 0.5, truncated: Byte for four values.
+inline __m128i Bytes(__m128 v) {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    __m128 c = _mm_min_ps(_mm_max_ps(v, zero), one);
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+}
+#endif
+
 }  // namespace
 
-CameraPass::CameraPass(const Camera& camera, const RectInt& viewport, const LightSetup& light)
-    : view_(camera.worldToCameraMatrix()),
-      viewport_(viewport),
-      light_(light),
-      orthographic_(camera.orthographic()),
-      near_(camera.nearClipPlane()),
-      far_(camera.farClipPlane()) {
+CameraPass::CameraPass() : id_(NextStamp()) {}
+
+CameraPass::CameraPass(const Camera& camera, const RectInt& viewport, const LightSetup& light) : CameraPass() {
+    Begin(camera, viewport, light);
+}
+
+void CameraPass::Begin(const Camera& camera, const RectInt& viewport, const LightSetup& light) {
+    Release();
+    view_ = camera.worldToCameraMatrix();
+    viewport_ = viewport;
+    light_ = light;
+    orthographic_ = camera.orthographic();
+    near_ = camera.nearClipPlane();
+    far_ = camera.farClipPlane();
+    inverseNear_ = 1.0f / near_;
+    edgeLeft_ = static_cast<float>(viewport_.x);
+    edgeRight_ = static_cast<float>(viewport_.x + viewport_.width);
+    edgeTop_ = static_cast<float>(viewport_.y);
+    edgeBottom_ = static_cast<float>(viewport_.y + viewport_.height);
+    depthRange_ = orthographic_ ? far_ - near_ : inverseNear_ - 1.0f / far_;
     float aspect = camera.aspect();
     if (orthographic_) {
         float size = std::max(1e-6f, camera.orthographicSize());
@@ -54,6 +109,32 @@ CameraPass::CameraPass(const Camera& camera, const RectInt& viewport, const Ligh
     up_ = t->up();
     position_ = t->position();
     light_.direction = light_.direction.normalized();
+
+    std::array<uint32_t, kViewWords> key{};
+    size_t k = 0;
+    for (auto& row : view_.m)
+        for (float v : row) key[k++] = Bits(v);
+    for (int v : {viewport_.x, viewport_.y, viewport_.width, viewport_.height}) key[k++] = static_cast<uint32_t>(v);
+    for (float v : {light_.direction.x, light_.direction.y, light_.direction.z, light_.color.r, light_.color.g,
+                    light_.color.b, light_.color.a, light_.intensity, light_.ambient})
+        key[k++] = Bits(v);
+    key[k++] = orthographic_ ? 1u : 0u;
+    for (float v : {near_, far_, scaleX_, scaleY_}) key[k++] = Bits(v);
+    if (viewStamp_ == 0 || key != viewKey_) {
+        viewKey_ = key;
+        viewStamp_ = NextStamp();
+    }
+    frameStamp_ = NextStamp();
+}
+
+void CameraPass::Release() {
+    current_ = nullptr;
+    runs_.clear();
+    held_.clear();
+    transientUsed_ = 0;
+    stamps_.clear();
+    submitted_ = 0;
+    reused_ = rebuilt_ = 0;
 }
 
 CameraPass::Surface CameraPass::SurfaceOf(const Material* material) const {
@@ -68,6 +149,23 @@ CameraPass::Surface CameraPass::SurfaceOf(const Material* material) const {
     s.cull = static_cast<int>(info.cull);
     s.queue = info.queue;
     return s;
+}
+
+CameraPass::Surface CameraPass::QuadSurfaceOf(const Material* material) {
+    // Particle systems draw every frame from the same few materials: each is read again only
+    // once it changed (or is gone).
+    for (auto& known : quadSurfaces_) {
+        if (known.material != material) continue;
+        if (!material || (known.version == material->version() && !known.owner.expired())) return known.surface;
+        known = {material, material->version(), material->weak_from_this(), SurfaceOf(material)};
+        return known.surface;
+    }
+    constexpr size_t kKeptSurfaces = 8;
+    if (quadSurfaces_.size() == kKeptSurfaces) quadSurfaces_.erase(quadSurfaces_.begin());
+    quadSurfaces_.push_back({material, material ? material->version() : 0,
+                             material ? material->weak_from_this() : std::weak_ptr<const Asset>(),
+                             SurfaceOf(material)});
+    return quadSurfaces_.back().surface;
 }
 
 Color CameraPass::Shade(const Surface& s, Vector3 n, Color vertexColor) const {
@@ -103,15 +201,144 @@ bool CameraPass::OutsideView(const Bounds& local, const Matrix4x4& toView) const
     return behind == 8 || beyond == 8 || left == 8 || right == 8 || below == 8 || above == 8;
 }
 
+// The per-vertex and per-triangle steps, inlined into the loops that call them.
+[[gnu::always_inline]] inline void CameraPass::ProjectPosition(const ViewVertex& v, ScreenVertex& out) const {
+    float nx, ny, depth;
+    if (orthographic_) {
+        nx = v.p.x * scaleX_;
+        ny = v.p.y * scaleY_;
+        depth = (v.p.z - near_) / depthRange_;
+    } else {
+        float inv = 1.0f / v.p.z;
+        nx = v.p.x * scaleX_ * inv;
+        ny = v.p.y * scaleY_ * inv;
+        // 1/z is what stays linear across the screen under perspective.
+        depth = (inverseNear_ - inv) / depthRange_;
+    }
+    out.x = viewport_.x + (nx + 1.0f) * 0.5f * viewport_.width;
+    out.y = viewport_.y + (1.0f - ny) * 0.5f * viewport_.height;
+    out.u = v.uv.x;
+    out.v = 1.0f - v.uv.y;
+    out.z = depth;
+    out.w = orthographic_ ? 1.0f : v.p.z;
+}
+
+inline bool CameraPass::Kept(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Surface& s,
+                             bool cull) const {
+    // Front faces wind clockwise on screen with y up, which is anticlockwise with y down.
+    float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (area == 0.0f || !std::isfinite(area)) return false;
+    if (cull) {
+        bool front = area > 0;
+        if (s.cull == static_cast<int>(CullMode::Back) && !front) return false;
+        if (s.cull == static_cast<int>(CullMode::Front) && front) return false;
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline void CameraPass::Append(const ScreenVertex& a, const ScreenVertex& b,
+                                                     const ScreenVertex& c, float viewDepth, bool blended) {
+    // Opaque: near first, so hidden pixels fail the depth test early. Blended: far first.
+    current_->vertices.push_back(a);
+    current_->vertices.push_back(b);
+    current_->vertices.push_back(c);
+    current_->depthKeys.push_back(DepthKey(blended ? -viewDepth : viewDepth));
+}
+
+inline bool CameraPass::OffScreen(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const {
+    float x0 = edgeLeft_, x1 = edgeRight_, y0 = edgeTop_, y1 = edgeBottom_;
+    return (a.x < x0 && b.x < x0 && c.x < x0) || (a.x > x1 && b.x > x1 && c.x > x1) ||
+           (a.y < y0 && b.y < y0 && c.y < y0) || (a.y > y1 && b.y > y1 && c.y > y1);
+}
+
+bool CameraPass::Reusable(const GeometryRun& run, const Mesh& mesh, const Material* material,
+                          const Matrix4x4& localToWorld, int sortingOrder) const {
+    return run.viewStamp == viewStamp_ && run.mesh == &mesh && run.meshVersion == mesh.version() &&
+           run.material == material && (!material || run.materialVersion == material->version()) &&
+           run.sortingOrder == sortingOrder &&
+           std::memcmp(&run.localToWorld, &localToWorld, sizeof(Matrix4x4)) == 0 && !run.meshOwner.expired() &&
+           (!material || !run.materialOwner.expired());
+}
+
+void CameraPass::Use(GeometryRun& run, std::shared_ptr<GeometryRun> held) {
+    run.usedInFrame = frameStamp_;
+    runs_.push_back(&run);
+    stamps_.push_back(run.buildStamp);
+    submitted_ += run.submitted;
+    if (held) held_.push_back(std::move(held));
+}
+
+GeometryRun& CameraPass::TransientRun() {
+    if (transientUsed_ == transient_.size()) transient_.push_back(std::make_unique<GeometryRun>());
+    GeometryRun& run = *transient_[transientUsed_++];
+    run.Reset();
+    return run;
+}
+
+void CameraPass::StartRun(GeometryRun& run, const Surface& s, int order, bool keepStorage) {
+    if (!keepStorage) {
+        run.vertices.clear();
+        run.depthKeys.clear();
+    }
+    run.texture = s.texture;
+    run.blend = s.blend;
+    run.queue = s.queue * 2 + (s.blend != BlendMode::Opaque ? 1 : 0);
+    run.order = order;
+    run.buildStamp = NextStamp();
+}
+
 void CameraPass::AddMesh(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld, const Material* material,
-                         int sortingOrder) {
+                         int sortingOrder, GeometryCache* cache) {
+    if (mesh.GetTriangles(subMesh).empty()) return;
+    if (cache) {
+        std::shared_ptr<GeometryRun> held = cache->RunFor(id_, subMesh);
+        if (Reusable(*held, mesh, material, localToWorld, sortingOrder)) {
+            ++reused_;
+            GeometryRun& run = *held;
+            Use(run, std::move(held));
+            return;
+        }
+        // A run this frame already drew (the same renderer added twice, changed in between)
+        // is not refilled under it.
+        if (held->usedInFrame != frameStamp_) {
+            GeometryRun& run = *held;
+            FillMesh(run, mesh, subMesh, localToWorld, material, sortingOrder);
+            run.viewStamp = viewStamp_;
+            run.mesh = &mesh;
+            run.meshOwner = mesh.weak_from_this();
+            run.meshVersion = mesh.version();
+            run.material = material;
+            run.materialOwner = material ? material->weak_from_this() : std::weak_ptr<const Asset>();
+            run.materialVersion = material ? material->version() : 0;
+            run.localToWorld = localToWorld;
+            run.sortingOrder = sortingOrder;
+            Use(run, std::move(held));
+            return;
+        }
+    }
+    GeometryRun& run = TransientRun();
+    FillMesh(run, mesh, subMesh, localToWorld, material, sortingOrder);
+    Use(run, nullptr);
+}
+
+void CameraPass::FillMesh(GeometryRun& run, const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
+                          const Material* material, int sortingOrder) {
+    ++rebuilt_;
     const auto& indices = mesh.GetTriangles(subMesh);
-    if (indices.empty()) return;
     Matrix4x4 toView = view_ * localToWorld;
-    submitted_ += static_cast<int>(indices.size() / 3);
+    run.submitted = static_cast<int>(indices.size() / 3);
     // A mesh wholly outside the view (a line fallen far out of the world) costs eight points.
-    if (OutsideView(mesh.bounds(), toView)) return;
-    Surface s = SurfaceOf(material);
+    if (OutsideView(mesh.bounds(), toView)) {
+        StartRun(run, Surface{}, sortingOrder);
+        run.surfaceKnown = false;  // the material was not read
+        return;
+    }
+    // The run still holds what this material read as when it was last filled from it.
+    bool sameMaterial = run.surfaceKnown && run.material == material &&
+                        (!material || (run.materialVersion == material->version() && !run.materialOwner.expired()));
+    Surface s = sameMaterial ? run.surface : SurfaceOf(material);
+    run.surface = s;
+    run.surfaceKnown = true;
     const auto& verts = mesh.vertices();
     const auto& normals = mesh.normals();
     const auto& uvs = mesh.uv();
@@ -120,24 +347,329 @@ void CameraPass::AddMesh(const Mesh& mesh, int subMesh, const Matrix4x4& localTo
     bool hasUv = uvs.size() == verts.size();
     bool hasColors = colors.size() == verts.size();
     if (!hasUv) s.texture = nullptr;
+    // The vertex storage is emptied by the path that appends to it, and sized by the one that
+    // writes it whole (growing from empty would set every vertex twice).
+    StartRun(run, s, sortingOrder, true);
+    current_ = &run;
 
-    // Each vertex is lit and projected once, however many triangles share it.
+    // Each vertex is transformed and projected once, however many triangles share it. The
+    // per-vertex steps run over plain arrays, four vertices at a time where SSE is there, with
+    // the arithmetic of the one-at-a-time code (so the same bits come out either way).
     Matrix4x4 normalMatrix = hasNormals ? localToWorld.inverse().transpose() : Matrix4x4::identity();
-    scratch_.resize(verts.size());
-    projected_.resize(verts.size());
-    for (size_t i = 0; i < verts.size(); ++i) {
-        ViewVertex& out = scratch_[i];
-        out.p = toView.MultiplyPoint3x4(verts[i]);
-        Vector3 n = hasNormals ? normalMatrix.MultiplyVector(normals[i]).normalized() : Vector3{0, 0, -1};
-        out.color = Shade(s, n, hasColors ? colors[i] : Color::white());
-        out.uv = hasUv ? uvs[i] : Vector2{};
-        if (out.p.z >= near_) projected_[i] = Project(out);
+    const size_t count = verts.size();
+    VertexArrays& va = vertexArrays_;
+    va.Reserve(count);
+    shaded_.assign(count, 0);
+    float* __restrict px = va.x.data();
+    float* __restrict py = va.y.data();
+    float* __restrict pz = va.z.data();
+    float* __restrict sx = va.screenX.data();
+    float* __restrict sy = va.screenY.data();
+    float* __restrict sz = va.depth.data();
+    {
+        const float(&m)[4][4] = toView.m;
+        const float m00 = m[0][0], m01 = m[0][1], m02 = m[0][2], m03 = m[0][3];
+        const float m10 = m[1][0], m11 = m[1][1], m12 = m[1][2], m13 = m[1][3];
+        const float m20 = m[2][0], m21 = m[2][1], m22 = m[2][2], m23 = m[2][3];
+        const Vector3* in = verts.data();
+        size_t i = 0;
+#if defined(__SSE2__)
+        const float* f = &in[0].x;
+        for (; i + 4 <= count; i += 4) {
+            const __m128 x = Gather(f, 3, i), y = Gather(f + 1, 3, i), z = Gather(f + 2, 3, i);
+            auto row = [&](float a, float b, float c, float d) {
+                return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(a), x), _mm_mul_ps(_mm_set1_ps(b), y)),
+                                             _mm_mul_ps(_mm_set1_ps(c), z)),
+                                  _mm_set1_ps(d));
+            };
+            _mm_storeu_ps(px + i, row(m00, m01, m02, m03));
+            _mm_storeu_ps(py + i, row(m10, m11, m12, m13));
+            _mm_storeu_ps(pz + i, row(m20, m21, m22, m23));
+        }
+#endif
+        for (; i < count; ++i) {
+            const float x = in[i].x, y = in[i].y, z = in[i].z;
+            px[i] = m00 * x + m01 * y + m02 * z + m03;
+            py[i] = m10 * x + m11 * y + m12 * z + m13;
+            pz[i] = m20 * x + m21 * y + m22 * z + m23;
+        }
     }
+    size_t inFront = 0;
+    for (size_t i = 0; i < count; ++i) inFront += pz[i] >= near_ ? 1 : 0;
+    {
+        // As ProjectPosition does it; vertices behind the near plane get values nothing reads.
+        const float left = static_cast<float>(viewport_.x), top = static_cast<float>(viewport_.y);
+        const float width = static_cast<float>(viewport_.width), height = static_cast<float>(viewport_.height);
+        const float scaleX = scaleX_, scaleY = scaleY_, nearZ = near_, range = depthRange_, inverseNear = inverseNear_;
+        if (orthographic_) {
+            for (size_t i = 0; i < count; ++i) {
+                sx[i] = left + (px[i] * scaleX + 1.0f) * 0.5f * width;
+                sy[i] = top + (1.0f - py[i] * scaleY) * 0.5f * height;
+                sz[i] = (pz[i] - nearZ) / range;
+            }
+        } else {
+            size_t i = 0;
+#if defined(__SSE2__)
+            const __m128 l = _mm_set1_ps(left), tp = _mm_set1_ps(top), w = _mm_set1_ps(width), h = _mm_set1_ps(height);
+            const __m128 kx = _mm_set1_ps(scaleX), ky = _mm_set1_ps(scaleY), one = _mm_set1_ps(1.0f),
+                         half = _mm_set1_ps(0.5f), in = _mm_set1_ps(inverseNear), r = _mm_set1_ps(range);
+            for (; i + 4 <= count; i += 4) {
+                const __m128 inv = _mm_div_ps(one, _mm_loadu_ps(pz + i));
+                const __m128 nx = _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(px + i), kx), inv);
+                const __m128 ny = _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(py + i), ky), inv);
+                _mm_storeu_ps(sx + i, _mm_add_ps(l, _mm_mul_ps(_mm_mul_ps(_mm_add_ps(nx, one), half), w)));
+                _mm_storeu_ps(sy + i, _mm_add_ps(tp, _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, ny), half), h)));
+                _mm_storeu_ps(sz + i, _mm_div_ps(_mm_sub_ps(in, inv), r));
+            }
+#endif
+            for (; i < count; ++i) {
+                const float inv = 1.0f / pz[i];
+                sx[i] = left + (px[i] * scaleX * inv + 1.0f) * 0.5f * width;
+                sy[i] = top + (1.0f - py[i] * scaleY * inv) * 0.5f * height;
+                sz[i] = (inverseNear - inv) / range;
+            }
+        }
+    }
+    // Only grown: a mesh reads no more than its own vertices' slots.
+    if (projected_.size() < count) projected_.resize(count);
+    // The whole screen vertex but its colour.
+    auto place = [&](size_t i) {
+        ScreenVertex& out = projected_[i];
+        out.x = sx[i];
+        out.y = sy[i];
+        out.u = hasUv ? uvs[i].x : 0.0f;
+        out.v = 1.0f - (hasUv ? uvs[i].y : 0.0f);
+        out.z = sz[i];
+        out.w = orthographic_ ? 1.0f : pz[i];
+    };
+    const float(&nm)[4][4] = normalMatrix.m;
+    auto light = [&](size_t i) {
+        Vector3 n{0, 0, -1};
+        if (hasNormals) {
+            const Vector3& v = normals[i];
+            n = Vector3{nm[0][0] * v.x + nm[0][1] * v.y + nm[0][2] * v.z,
+                        nm[1][0] * v.x + nm[1][1] * v.y + nm[1][2] * v.z,
+                        nm[2][0] * v.x + nm[2][1] * v.y + nm[2][2] * v.z}
+                    .normalized();
+        }
+        return Shade(s, n, hasColors ? colors[i] : Color::white());
+    };
     // Without normals the light cannot know the facing; shade each face from its own plane.
     bool faceShade = !hasNormals && s.lit;
     bool cull = s.cull != 0;
-    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-        int ia = indices[t], ib = indices[t + 1], ic = indices[t + 2];
+    bool blended = s.blend != BlendMode::Opaque;
+    const size_t triangles = indices.size() / 3;
+    const int* index = indices.data();
+
+    if (!faceShade && !blended && inFront == count) {
+        // The common case, an opaque mesh wholly in front of the camera: nothing is clipped or
+        // split, so each triangle is only kept or dropped, without a branch per triangle; the
+        // vertices kept triangles use are lit.
+        if (va.kept.size() < triangles) {
+            va.kept.resize(triangles);
+            va.keptDepth.resize(triangles);
+        }
+        uint32_t* kept = va.kept.data();
+        float* keptDepth = va.keptDepth.data();
+        uint8_t* used = shaded_.data();
+        const float x0 = edgeLeft_, x1 = edgeRight_, y0 = edgeTop_, y1 = edgeBottom_, farZ = far_;
+        const bool dropBack = cull && s.cull == static_cast<int>(CullMode::Back);
+        const bool dropFront = cull && s.cull == static_cast<int>(CullMode::Front);
+        size_t n = 0;
+        size_t t = 0;
+#if defined(__SSE2__)
+        {
+            // Each vertex's screen x, y and view depth side by side, so a triangle's corners load
+            // whole; four triangles are tested at once.
+            if (va.corners.size() < 4 * count) va.corners.resize(4 * count);
+            float* corners = va.corners.data();
+            size_t i = 0;
+            for (; i + 4 <= count; i += 4) {
+                __m128 x = _mm_loadu_ps(sx + i), y = _mm_loadu_ps(sy + i), z = _mm_loadu_ps(pz + i),
+                       w = _mm_setzero_ps();
+                _MM_TRANSPOSE4_PS(x, y, z, w);
+                _mm_storeu_ps(corners + 4 * i, x);
+                _mm_storeu_ps(corners + 4 * i + 4, y);
+                _mm_storeu_ps(corners + 4 * i + 8, z);
+                _mm_storeu_ps(corners + 4 * i + 12, w);
+            }
+            for (; i < count; ++i) {
+                corners[4 * i] = sx[i];
+                corners[4 * i + 1] = sy[i];
+                corners[4 * i + 2] = pz[i];
+                corners[4 * i + 3] = 0.0f;
+            }
+            const __m128 left = _mm_set1_ps(x0), right = _mm_set1_ps(x1), top = _mm_set1_ps(y0),
+                         bottom = _mm_set1_ps(y1), farPlane = _mm_set1_ps(farZ), zero = _mm_setzero_ps(),
+                         infinity = _mm_set1_ps(std::numeric_limits<float>::infinity()),
+                         magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), three = _mm_set1_ps(3.0f);
+            const __m128 keepBack = dropBack ? zero : _mm_castsi128_ps(_mm_set1_epi32(-1));
+            const __m128 keepFront = dropFront ? zero : _mm_castsi128_ps(_mm_set1_epi32(-1));
+            alignas(16) float depth4[4];
+            for (; t + 4 <= triangles; t += 4) {
+                const int* tri = index + 3 * t;
+                __m128 a0 = _mm_loadu_ps(corners + 4 * tri[0]), a1 = _mm_loadu_ps(corners + 4 * tri[3]),
+                       a2 = _mm_loadu_ps(corners + 4 * tri[6]), a3 = _mm_loadu_ps(corners + 4 * tri[9]);
+                __m128 b0 = _mm_loadu_ps(corners + 4 * tri[1]), b1 = _mm_loadu_ps(corners + 4 * tri[4]),
+                       b2 = _mm_loadu_ps(corners + 4 * tri[7]), b3 = _mm_loadu_ps(corners + 4 * tri[10]);
+                __m128 c0 = _mm_loadu_ps(corners + 4 * tri[2]), c1 = _mm_loadu_ps(corners + 4 * tri[5]),
+                       c2 = _mm_loadu_ps(corners + 4 * tri[8]), c3 = _mm_loadu_ps(corners + 4 * tri[11]);
+                _MM_TRANSPOSE4_PS(a0, a1, a2, a3);  // a0: x, a1: y, a2: depth
+                _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+                _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+                auto all = [](__m128 p, __m128 q, __m128 r) { return _mm_and_ps(_mm_and_ps(p, q), r); };
+                const __m128 off = _mm_or_ps(
+                    _mm_or_ps(all(_mm_cmplt_ps(a0, left), _mm_cmplt_ps(b0, left), _mm_cmplt_ps(c0, left)),
+                              all(_mm_cmpgt_ps(a0, right), _mm_cmpgt_ps(b0, right), _mm_cmpgt_ps(c0, right))),
+                    _mm_or_ps(all(_mm_cmplt_ps(a1, top), _mm_cmplt_ps(b1, top), _mm_cmplt_ps(c1, top)),
+                              all(_mm_cmpgt_ps(a1, bottom), _mm_cmpgt_ps(b1, bottom), _mm_cmpgt_ps(c1, bottom))));
+                const __m128 area = _mm_sub_ps(_mm_mul_ps(_mm_sub_ps(b0, a0), _mm_sub_ps(c1, a1)),
+                                               _mm_mul_ps(_mm_sub_ps(c0, a0), _mm_sub_ps(b1, a1)));
+                const __m128 front = _mm_cmpgt_ps(area, zero);
+                const __m128 beyond = _mm_cmpgt_ps(_mm_min_ps(_mm_min_ps(a2, b2), c2), farPlane);
+                const __m128 finite = _mm_cmplt_ps(_mm_and_ps(area, magnitude), infinity);
+                __m128 keep = _mm_and_ps(_mm_cmpneq_ps(area, zero), finite);
+                keep = _mm_andnot_ps(_mm_or_ps(off, beyond), keep);
+                keep = _mm_and_ps(keep, _mm_or_ps(front, keepBack));
+                const __m128 back = _mm_andnot_ps(front, _mm_castsi128_ps(_mm_set1_epi32(-1)));
+                keep = _mm_and_ps(keep, _mm_or_ps(back, keepFront));
+                _mm_store_ps(depth4, _mm_div_ps(_mm_add_ps(_mm_add_ps(a2, b2), c2), three));
+                const int mask = _mm_movemask_ps(keep);
+                for (int j = 0; j < 4; ++j) {
+                    const uint8_t bit = static_cast<uint8_t>((mask >> j) & 1);
+                    kept[n] = static_cast<uint32_t>(t + j);
+                    keptDepth[n] = depth4[j];
+                    used[tri[3 * j]] |= bit;
+                    used[tri[3 * j + 1]] |= bit;
+                    used[tri[3 * j + 2]] |= bit;
+                    n += bit;
+                }
+            }
+        }
+#endif
+        for (; t < triangles; ++t) {
+            const int ia = index[3 * t], ib = index[3 * t + 1], ic = index[3 * t + 2];
+            const float za = pz[ia], zb = pz[ib], zc = pz[ic];
+            const float ax = sx[ia], ay = sy[ia], bx = sx[ib], by = sy[ib], cx = sx[ic], cy = sy[ic];
+            const bool off = ((ax < x0) & (bx < x0) & (cx < x0)) | ((ax > x1) & (bx > x1) & (cx > x1)) |
+                             ((ay < y0) & (by < y0) & (cy < y0)) | ((ay > y1) & (by > y1) & (cy > y1));
+            // As Kept: front faces wind anticlockwise with y down.
+            const float area = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+            const bool front = area > 0;
+            const bool keep = !(std::min({za, zb, zc}) > farZ) & !off & (area != 0.0f) & std::isfinite(area) &
+                              !(dropBack & !front) & !(dropFront & front);
+            kept[n] = static_cast<uint32_t>(t);
+            keptDepth[n] = (za + zb + zc) / 3.0f;
+            used[ia] |= keep;
+            used[ib] |= keep;
+            used[ic] |= keep;
+            n += keep;
+        }
+        Color32* lit = va.colors.data();
+        size_t i = 0;
+#if defined(__SSE2__)
+        // Every vertex is lit, four at a time: cheaper than lighting the used ones one by one.
+        // Only the used ones are copied out.
+        {
+            const __m128 zero = _mm_setzero_ps();
+            const __m128 cr = _mm_set1_ps(s.color.r), cg = _mm_set1_ps(s.color.g), cb = _mm_set1_ps(s.color.b),
+                         ca = _mm_set1_ps(s.color.a);
+            const __m128 er = _mm_set1_ps(s.emission.r), eg = _mm_set1_ps(s.emission.g),
+                         eb = _mm_set1_ps(s.emission.b);
+            const __m128 lx = _mm_set1_ps(light_.direction.x), ly = _mm_set1_ps(light_.direction.y),
+                         lz = _mm_set1_ps(light_.direction.z);
+            const __m128 intensity = _mm_set1_ps(light_.intensity), ambient = _mm_set1_ps(light_.ambient);
+            const __m128 lr = _mm_set1_ps(light_.color.r), lg = _mm_set1_ps(light_.color.g),
+                         lb = _mm_set1_ps(light_.color.b);
+            const float* nf = hasNormals ? &normals[0].x : nullptr;
+            const float* cf = hasColors ? &colors[0].r : nullptr;
+            for (; i + 4 <= count; i += 4) {
+                __m128 nx = zero, ny = zero, nz = _mm_set1_ps(-1.0f);
+                if (hasNormals) {
+                    const __m128 x = Gather(nf, 3, i), y = Gather(nf + 1, 3, i), z = Gather(nf + 2, 3, i);
+                    auto row = [&](const float* r) {
+                        return _mm_add_ps(
+                            _mm_add_ps(_mm_mul_ps(_mm_set1_ps(r[0]), x), _mm_mul_ps(_mm_set1_ps(r[1]), y)),
+                            _mm_mul_ps(_mm_set1_ps(r[2]), z));
+                    };
+                    const __m128 tx = row(nm[0]), ty = row(nm[1]), tz = row(nm[2]);
+                    const __m128 len = _mm_sqrt_ps(
+                        _mm_add_ps(_mm_add_ps(_mm_mul_ps(tx, tx), _mm_mul_ps(ty, ty)), _mm_mul_ps(tz, tz)));
+                    const __m128 some = _mm_cmpgt_ps(len, _mm_set1_ps(1e-5f));
+                    nx = _mm_and_ps(some, _mm_div_ps(tx, len));
+                    ny = _mm_and_ps(some, _mm_div_ps(ty, len));
+                    nz = _mm_and_ps(some, _mm_div_ps(tz, len));
+                }
+                __m128 vr = _mm_set1_ps(1.0f), vg = vr, vb = vr, vaa = vr;
+                if (hasColors) {
+                    vr = Gather(cf, 4, i);
+                    vg = Gather(cf + 1, 4, i);
+                    vb = Gather(cf + 2, 4, i);
+                    vaa = Gather(cf + 3, 4, i);
+                }
+                __m128 r = _mm_mul_ps(cr, vr), g = _mm_mul_ps(cg, vg), b = _mm_mul_ps(cb, vb);
+                const __m128 a = _mm_mul_ps(ca, vaa);
+                if (s.lit) {
+                    const __m128 dot =
+                        _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, lx), _mm_mul_ps(ny, ly)), _mm_mul_ps(nz, lz));
+                    const __m128 diffuse = _mm_mul_ps(_mm_max_ps(_mm_xor_ps(dot, _mm_set1_ps(-0.0f)), zero), intensity);
+                    r = _mm_mul_ps(r, _mm_add_ps(ambient, _mm_mul_ps(diffuse, lr)));
+                    g = _mm_mul_ps(g, _mm_add_ps(ambient, _mm_mul_ps(diffuse, lg)));
+                    b = _mm_mul_ps(b, _mm_add_ps(ambient, _mm_mul_ps(diffuse, lb)));
+                }
+                r = _mm_add_ps(r, er);
+                g = _mm_add_ps(g, eg);
+                b = _mm_add_ps(b, eb);
+                // Colour32 is r, g, b, a in memory: little-endian words.
+                const __m128i packed =
+                    _mm_or_si128(_mm_or_si128(Bytes(r), _mm_slli_epi32(Bytes(g), 8)),
+                                 _mm_or_si128(_mm_slli_epi32(Bytes(b), 16), _mm_slli_epi32(Bytes(a), 24)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(lit + i), packed);
+            }
+        }
+#endif
+        for (; i < count; ++i) {
+            lit[i] = ToBytesClamped(light(i));
+        }
+        for (i = 0; i < count; ++i) {
+            if (!used[i]) continue;
+            place(i);
+            projected_[i].color = lit[i];
+        }
+        run.vertices.resize(3 * n);
+        run.depthKeys.resize(n);
+        ScreenVertex* out = run.vertices.data();
+        uint32_t* keys = run.depthKeys.data();
+        const ScreenVertex* from = projected_.data();
+        for (size_t k = 0; k < n; ++k) {
+            const int* tri = index + 3 * kept[k];
+            out[0] = from[tri[0]];
+            out[1] = from[tri[1]];
+            out[2] = from[tri[2]];
+            out += 3;
+            keys[k] = DepthKey(keptDepth[k]);
+        }
+        current_ = nullptr;
+        return;
+    }
+
+    run.vertices.clear();
+    run.depthKeys.clear();
+    if (scratch_.size() < count) scratch_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        ViewVertex& out = scratch_[i];
+        out.p = {px[i], py[i], pz[i]};
+        out.uv = hasUv ? uvs[i] : Vector2{};
+        if (pz[i] >= near_) place(i);
+    }
+    auto shade = [&](int i) {
+        if (shaded_[i]) return;
+        shaded_[i] = 1;
+        scratch_[i].color = light(static_cast<size_t>(i));
+        projected_[i].color = ToBytesClamped(scratch_[i].color);
+    };
+    for (size_t t = 0; t < 3 * triangles; t += 3) {
+        int ia = index[t], ib = index[t + 1], ic = index[t + 2];
         const ViewVertex &a = scratch_[ia], &b = scratch_[ib], &c = scratch_[ic];
         if (faceShade) {
             ViewVertex fa = a, fb = b, fc = c;
@@ -148,27 +680,33 @@ void CameraPass::AddMesh(const Mesh& mesh, int subMesh, const Matrix4x4& localTo
             fa.color = Shade(s, n, hasColors ? colors[ia] : Color::white());
             fb.color = Shade(s, n, hasColors ? colors[ib] : Color::white());
             fc.color = Shade(s, n, hasColors ? colors[ic] : Color::white());
-            AddViewTriangle(fa, fb, fc, s, sortingOrder, cull);
+            AddViewTriangle(fa, fb, fc, s, cull);
             continue;
         }
         float zMin = std::min({a.p.z, b.p.z, c.p.z}), zMax = std::max({a.p.z, b.p.z, c.p.z});
         if (zMax < near_ || zMin > far_) continue;
         if (zMin < near_) {
-            AddViewTriangle(a, b, c, s, sortingOrder, cull);
+            shade(ia), shade(ib), shade(ic);
+            AddViewTriangle(a, b, c, s, cull);
             continue;
         }
         const ScreenVertex &pa = projected_[ia], &pb = projected_[ib], &pc = projected_[ic];
         if (OffScreen(pa, pb, pc)) continue;
         if (NeedsSplit(pa, pb, pc, zMin, zMax, s)) {
-            AddViewTriangle(a, b, c, s, sortingOrder, cull);
+            shade(ia), shade(ib), shade(ic);
+            AddViewTriangle(a, b, c, s, cull);
             continue;
         }
-        AddScreenTriangle(pa, pb, pc, (a.p.z + b.p.z + c.p.z) / 3.0f, s, sortingOrder, cull);
+        if (!Kept(pa, pb, pc, s, cull)) continue;
+        shade(ia), shade(ib), shade(ic);
+        Append(pa, pb, pc, (a.p.z + b.p.z + c.p.z) / 3.0f, blended);
     }
+    current_ = nullptr;
 }
 
 void CameraPass::AddQuads(const std::vector<WorldQuad>& quads, const Material* material, int sortingOrder) {
-    Surface s = SurfaceOf(material);
+    if (quads.empty()) return;
+    Surface s = QuadSurfaceOf(material);
     if (!material) {
         s.blend = BlendMode::Alpha;
         s.queue = 3000;
@@ -177,6 +715,10 @@ void CameraPass::AddQuads(const std::vector<WorldQuad>& quads, const Material* m
     if (!s.texture) s.texture = DefaultParticleTexture();
     static const Vector2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     static const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    GeometryRun& run = TransientRun();
+    StartRun(run, s, sortingOrder);
+    run.submitted = static_cast<int>(quads.size()) * 2;
+    current_ = &run;
     for (const auto& q : quads) {
         Vector3 c = view_.MultiplyPoint3x4(q.center);
         float ca = std::cos(q.rotationDeg * Mathf::Deg2Rad), sa = std::sin(q.rotationDeg * Mathf::Deg2Rad);
@@ -188,18 +730,12 @@ void CameraPass::AddQuads(const std::vector<WorldQuad>& quads, const Material* m
             v[i].color = color;
             v[i].uv = uv[i];
         }
-        submitted_ += 2;
         // Particles face the camera: one depth across each, so they are never split.
-        AddViewTriangle(v[0], v[3], v[2], s, sortingOrder, false);
-        AddViewTriangle(v[0], v[2], v[1], s, sortingOrder, false);
+        AddViewTriangle(v[0], v[3], v[2], s, false);
+        AddViewTriangle(v[0], v[2], v[1], s, false);
     }
-}
-
-bool CameraPass::OffScreen(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const {
-    float x0 = static_cast<float>(viewport_.x), x1 = static_cast<float>(viewport_.x + viewport_.width);
-    float y0 = static_cast<float>(viewport_.y), y1 = static_cast<float>(viewport_.y + viewport_.height);
-    return (a.x < x0 && b.x < x0 && c.x < x0) || (a.x > x1 && b.x > x1 && c.x > x1) ||
-           (a.y < y0 && b.y < y0 && c.y < y0) || (a.y > y1 && b.y > y1 && c.y > y1);
+    current_ = nullptr;
+    Use(run, nullptr);
 }
 
 bool CameraPass::NeedsSplit(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float zMin,
@@ -211,7 +747,7 @@ bool CameraPass::NeedsSplit(const ScreenVertex& a, const ScreenVertex& b, const 
 }
 
 void CameraPass::AddViewTriangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c, const Surface& s,
-                                 int order, bool cull, int depth) {
+                                 bool cull, int depth) {
     const ViewVertex* in[3] = {&a, &b, &c};
     int behind = 0;
     int beyond = 0;
@@ -235,13 +771,13 @@ void CameraPass::AddViewTriangle(const ViewVertex& a, const ViewVertex& b, const
                 return m;
             };
             ViewVertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
-            AddViewTriangle(a, ab, ca, s, order, cull, depth + 1);
-            AddViewTriangle(ab, b, bc, s, order, cull, depth + 1);
-            AddViewTriangle(ca, bc, c, s, order, cull, depth + 1);
-            AddViewTriangle(ab, bc, ca, s, order, cull, depth + 1);
+            AddViewTriangle(a, ab, ca, s, cull, depth + 1);
+            AddViewTriangle(ab, b, bc, s, cull, depth + 1);
+            AddViewTriangle(ca, bc, c, s, cull, depth + 1);
+            AddViewTriangle(ab, bc, ca, s, cull, depth + 1);
             return;
         }
-        AddScreenTriangle(pa, pb, pc, (a.p.z + b.p.z + c.p.z) / 3.0f, s, order, cull);
+        AddScreenTriangle(pa, pb, pc, (a.p.z + b.p.z + c.p.z) / 3.0f, s, cull);
         return;
     }
     // Clip against the near plane: keep the part in front, as a triangle or a quad.
@@ -262,51 +798,22 @@ void CameraPass::AddViewTriangle(const ViewVertex& a, const ViewVertex& b, const
             poly[n++] = m;
         }
     }
-    if (n >= 3) Emit(poly, n, s, order, cull);
+    if (n >= 3) Emit(poly, n, s, cull);
 }
 
 ScreenVertex CameraPass::Project(const ViewVertex& v) const {
-    float nx, ny, depth;
-    if (orthographic_) {
-        nx = v.p.x * scaleX_;
-        ny = v.p.y * scaleY_;
-        depth = (v.p.z - near_) / (far_ - near_);
-    } else {
-        float inv = 1.0f / v.p.z;
-        nx = v.p.x * scaleX_ * inv;
-        ny = v.p.y * scaleY_ * inv;
-        // 1/z is what stays linear across the screen under perspective.
-        depth = (1.0f / near_ - inv) / (1.0f / near_ - 1.0f / far_);
-    }
     ScreenVertex out;
-    out.x = viewport_.x + (nx + 1.0f) * 0.5f * viewport_.width;
-    out.y = viewport_.y + (1.0f - ny) * 0.5f * viewport_.height;
+    ProjectPosition(v, out);
     out.color = ToBytesClamped(v.color);
-    out.u = v.uv.x;
-    out.v = 1.0f - v.uv.y;
-    out.z = depth;
-    out.w = orthographic_ ? 1.0f : v.p.z;
     return out;
 }
 
 void CameraPass::AddScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
-                                   float viewDepth, const Surface& s, int order, bool cull) {
-    // Front faces wind clockwise on screen with y up, which is anticlockwise with y down.
-    float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-    if (area == 0.0f || !std::isfinite(area)) return;
-    if (cull) {
-        bool front = area > 0;
-        if (s.cull == static_cast<int>(CullMode::Back) && !front) return;
-        if (s.cull == static_cast<int>(CullMode::Front) && front) return;
-    }
-    bool blended = s.blend != BlendMode::Opaque;
-    // Opaque: near first, so hidden pixels fail the depth test early. Blended: far first.
-    keys_.push_back({s.queue * 2 + (blended ? 1 : 0), order, blended ? -viewDepth : viewDepth,
-                     static_cast<uint32_t>(triangles_.size())});
-    triangles_.push_back({{a, b, c}, s.texture, s.blend});
+                                   float viewDepth, const Surface& s, bool cull) {
+    if (Kept(a, b, c, s, cull)) Append(a, b, c, viewDepth, s.blend != BlendMode::Opaque);
 }
 
-void CameraPass::Emit(const ViewVertex* poly, int count, const Surface& s, int order, bool cull) {
+void CameraPass::Emit(const ViewVertex* poly, int count, const Surface& s, bool cull) {
     ScreenVertex sv[4];
     for (int i = 0; i < count; ++i) sv[i] = Project(poly[i]);
     // The facing of the whole clipped polygon, so a quad's two halves agree.
@@ -324,40 +831,215 @@ void CameraPass::Emit(const ViewVertex* poly, int count, const Surface& s, int o
     }
     for (int i = 1; i + 1 < count; ++i) {
         if (OffScreen(sv[0], sv[i], sv[i + 1])) continue;
-        AddScreenTriangle(sv[0], sv[i], sv[i + 1], (poly[0].p.z + poly[i].p.z + poly[i + 1].p.z) / 3.0f, s, order,
-                          false);
+        AddScreenTriangle(sv[0], sv[i], sv[i + 1], (poly[0].p.z + poly[i].p.z + poly[i + 1].p.z) / 3.0f, s, false);
     }
 }
 
 void CameraPass::Flush(RenderBackend& backend, RenderStats& stats) {
-    // The index breaks ties, so triangles at one depth keep the order they were added in.
-    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth < b.depth;
-        return a.index < b.index;
-    });
+    // The same fillings in the same order as last frame make the same batches.
+    if (!haveLast_ || stamps_ != lastStamps_) SortAndBatch();
     stats.trianglesSubmitted += submitted_;
-    stats.trianglesDrawn += static_cast<int>(triangles_.size());
-    batch_.reserve(std::min<size_t>(triangles_.size() * 3, 65536));
-    size_t i = 0;
-    while (i < keys_.size()) {
-        const Triangle& first = triangles_[keys_[i].index];
-        const Texture* texture = first.texture;
-        BlendMode blend = first.blend;
-        batch_.clear();
-        for (; i < keys_.size(); ++i) {
-            const Triangle& t = triangles_[keys_[i].index];
-            if (t.texture != texture || t.blend != blend) break;
-            batch_.insert(batch_.end(), t.v, t.v + 3);
-        }
-        backend.DrawTriangles(batch_, texture, blend, viewport_,
-                              blend == BlendMode::Opaque ? DepthTest::TestAndWrite : DepthTest::Test);
+    stats.trianglesDrawn += drawn_;
+    stats.meshesReused += reused_;
+    stats.meshesRebuilt += rebuilt_;
+    for (size_t b = 0; b < batchCount_; ++b) {
+        const Batch& batch = batches_[b];
+        backend.DrawTriangles(batch.vertices, batch.texture, batch.blend, viewport_,
+                              batch.blend == BlendMode::Opaque ? DepthTest::TestAndWrite : DepthTest::Test);
         ++stats.drawCalls;
     }
-    triangles_.clear();
-    keys_.clear();
-    submitted_ = 0;
+    std::swap(stamps_, lastStamps_);
+    haveLast_ = true;
+    Release();
+}
+
+void CameraPass::SortAndBatch() {
+    size_t n = 0;
+    for (const GeometryRun* run : runs_) n += run->depthKeys.size();
+    drawn_ = static_cast<int>(n);
+    batchCount_ = 0;
+    if (n == 0) return;
+
+    // Triangles sort by queue, then order, then depth, then the order they were added in: each
+    // (queue, order) group sorts by depth, ties kept in the order added. The triangles of runs
+    // kept from an earlier frame keep their sorted order from frame to frame while the same
+    // fillings come in the same order; only this frame's are sorted, then merged with them.
+    groups_.clear();
+    for (const GeometryRun* run : runs_)
+        if (!run->depthKeys.empty()) groups_.emplace_back(run->queue, run->order);
+    std::sort(groups_.begin(), groups_.end());
+    groups_.erase(std::unique(groups_.begin(), groups_.end()), groups_.end());
+    triangles_.resize(n);
+    styles_.clear();
+    size_t next = 0;
+    for (const auto& group : groups_) {
+        stillRuns_.clear();
+        signature_.clear();
+        items_.clear();
+        fresh_.clear();
+        uint32_t place = 0;
+        for (const GeometryRun* run : runs_) {
+            if (run->depthKeys.empty() || run->queue != group.first || run->order != group.second) continue;
+            ++place;
+            // Triangles sharing a texture and blend share a style number, compared when batching.
+            uint32_t style = 0;
+            while (style < styles_.size() &&
+                   (styles_[style].first != run->texture || styles_[style].second != run->blend))
+                ++style;
+            if (style == styles_.size()) styles_.emplace_back(run->texture, run->blend);
+            if (run->buildStamp < frameStamp_) {
+                // Filled in an earlier frame, so unchanged since.
+                stillRuns_.push_back({run, place, style});
+                signature_.push_back(run->buildStamp);
+                continue;
+            }
+            const ScreenVertex* v = run->vertices.data();
+            for (uint32_t key : run->depthKeys) {
+                items_.push_back((static_cast<uint64_t>(key) << 32) | fresh_.size());
+                fresh_.push_back({v, style, place});
+                v += 3;
+            }
+        }
+        StillOrder& still = StillOrderFor(group);
+        if (still.signature != signature_) {
+            still.signature = signature_;
+            still.items.clear();
+            sortKeys_.clear();
+            for (uint32_t r = 0; r < stillRuns_.size(); ++r) {
+                const auto& keys = stillRuns_[r].run->depthKeys;
+                for (uint32_t k = 0; k < keys.size(); ++k) {
+                    sortKeys_.push_back((static_cast<uint64_t>(keys[k]) << 32) | still.items.size());
+                    still.items.push_back({keys[k], r, k});
+                }
+            }
+            SortByDepth(sortKeys_.data(), sortKeys_.size());
+            stillLayout_.swap(still.items);
+            still.items.resize(sortKeys_.size());
+            for (size_t i = 0; i < sortKeys_.size(); ++i) still.items[i] = stillLayout_[sortKeys_[i] & 0xFFFFFFFFu];
+        }
+        SortByDepth(items_.data(), items_.size());
+
+        // Merged by depth; at equal depths the run added first comes first.
+        const StillItem* a = still.items.data();
+        const StillItem* aEnd = a + still.items.size();
+        const uint64_t* b = items_.data();
+        const uint64_t* bEnd = b + items_.size();
+        SortedTriangle* out = triangles_.data() + next;
+        auto takeStill = [&] {
+            const StillRun& r = stillRuns_[a->run];
+            *out++ = {r.run->vertices.data() + 3 * static_cast<size_t>(a->local), r.style, 1};
+            ++a;
+        };
+        while (a != aEnd && b != bEnd) {
+            const FreshTriangle& f = fresh_[*b & 0xFFFFFFFFu];
+            const uint32_t key = static_cast<uint32_t>(*b >> 32);
+            if (a->key < key || (a->key == key && stillRuns_[a->run].place < f.place)) {
+                takeStill();
+            } else {
+                *out++ = {f.vertices, f.style, 0};
+                ++b;
+            }
+        }
+        while (a != aEnd) takeStill();
+        for (; b != bEnd; ++b) {
+            const FreshTriangle& f = fresh_[*b & 0xFFFFFFFFu];
+            *out++ = {f.vertices, f.style, 0};
+        }
+        next = static_cast<size_t>(out - triangles_.data());
+    }
+    // Orders of groups this frame did not draw go.
+    stillOrders_.erase(std::remove_if(stillOrders_.begin(), stillOrders_.end(),
+                                      [&](const StillOrder& o) { return o.frame != frameStamp_; }),
+                       stillOrders_.end());
+
+    // Runs of triangles sharing a texture and blend become one batch each. A batch made of the
+    // very triangles it held last frame, all from runs not refilled since, is left as it is.
+    size_t i = 0;
+    while (i < n) {
+        const uint32_t style = triangles_[i].style;
+        size_t end = i + 1;
+        while (end < n && triangles_[end].style == style) ++end;
+        const size_t b = batchCount_;
+        if (batchCount_ == batches_.size()) batches_.emplace_back();
+        Batch& batch = batches_[batchCount_++];
+        const bool sameLook = batch.texture == styles_[style].first && batch.blend == styles_[style].second;
+        batch.texture = styles_[style].first;
+        batch.blend = styles_[style].second;
+        if (b < lastRanges_.size()) {
+            auto [from, to] = lastRanges_[b];
+            bool same = sameLook && to - from == end - i;
+            for (size_t k = 0; same && k < end - i; ++k) {
+                const SortedTriangle& now = triangles_[i + k];
+                same = now.kept && now.vertices == lastTriangles_[from + k].vertices;
+            }
+            if (same) {
+                lastRanges_[b] = {i, end};
+                i = end;
+                continue;
+            }
+            lastRanges_[b] = {i, end};
+        } else {
+            lastRanges_.emplace_back(i, end);
+        }
+        batch.vertices.resize((end - i) * 3);
+        ScreenVertex* out = batch.vertices.data();
+        for (; i < end; ++i) {
+            const ScreenVertex* v = triangles_[i].vertices;
+            out[0] = v[0];
+            out[1] = v[1];
+            out[2] = v[2];
+            out += 3;
+        }
+    }
+    lastRanges_.resize(batchCount_);
+    std::swap(triangles_, lastTriangles_);
+}
+
+CameraPass::StillOrder& CameraPass::StillOrderFor(std::pair<int, int> group) {
+    for (auto& order : stillOrders_) {
+        if (order.group != group) continue;
+        order.frame = frameStamp_;
+        return order;
+    }
+    stillOrders_.push_back({group, frameStamp_, {}, {}});
+    // A first signature no frame can have, so the order is built on first use.
+    stillOrders_.back().signature.push_back(0);
+    return stillOrders_.back();
+}
+
+void CameraPass::SortByDepth(uint64_t* items, size_t n) {
+    // Least significant byte of the depth key first, each pass stable, so triangles of one
+    // depth keep the order they were added in; bytes every key shares are skipped, and a group
+    // already in order is left.
+    if (n < 2) return;
+    bool ordered = true;
+    for (size_t i = 1; i < n && ordered; ++i) ordered = (items[i - 1] >> 32) <= (items[i] >> 32);
+    if (ordered) return;
+    std::array<std::array<uint32_t, 256>, 4> counts{};
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t key = items[i];
+        ++counts[0][(key >> 32) & 0xFF];
+        ++counts[1][(key >> 40) & 0xFF];
+        ++counts[2][(key >> 48) & 0xFF];
+        ++counts[3][key >> 56];
+    }
+    sorted_.resize(std::max(sorted_.size(), n));
+    uint64_t* from = items;
+    uint64_t* to = sorted_.data();
+    for (int d = 0; d < 4; ++d) {
+        auto& count = counts[d];
+        int shift = 32 + 8 * d;
+        if (count[(from[0] >> shift) & 0xFF] == n) continue;
+        uint32_t offset = 0;
+        for (auto& c : count) {
+            uint32_t here = c;
+            c = offset;
+            offset += here;
+        }
+        for (size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items) std::copy(from, from + n, items);
 }
 
 }  // namespace engine

@@ -1,21 +1,29 @@
 #pragma once
-// One camera's drawing of one frame: renderers add world-space geometry, the pass culls what
+// One camera's drawing of a frame: renderers add world-space geometry, the pass culls what
 // lies outside the view, lights the rest, clips it at the near plane, projects each vertex once,
 // culls back faces and hands the backend batches of triangles that share a texture and blend.
 // Opaque triangles are drawn front to back and resolved by the depth buffer; blended ones are
 // sorted far to near after them. Only a large blended triangle whose depth varies across it is
 // split, so it sorts against the blended geometry around it.
+// The renderer keeps one pass per camera from frame to frame: sub-meshes added with a
+// GeometryCache keep their finished triangles there while nothing they were made from changes,
+// and a frame made wholly of unchanged triangles re-sends the last frame's batches; otherwise
+// the unchanged triangles keep their sorted order and only the new ones are sorted into it.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/GeometryCache.h"
 #include "engine/render/Rect.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
 
+class Asset;
 class Camera;
 class Material;
 class Mesh;
@@ -33,6 +41,8 @@ struct RenderStats {
     int trianglesDrawn = 0;      // after clipping and culling
     int drawCalls = 0;
     int cameras = 0;
+    int meshesReused = 0;   // sub-meshes drawn from their cached triangles
+    int meshesRebuilt = 0;  // sub-meshes lit and projected afresh
 };
 
 // A camera-facing quad in world space (particles).
@@ -45,10 +55,21 @@ struct WorldQuad {
 
 class CameraPass {
 public:
+    // A pass kept from frame to frame: Begin starts each frame.
+    CameraPass();
+    // A pass for one frame.
     CameraPass(const Camera& camera, const RectInt& viewport, const LightSetup& light);
+    CameraPass(const CameraPass&) = delete;
+    CameraPass& operator=(const CameraPass&) = delete;
 
+    // Starts a frame. Triangles kept under other camera, viewport or light settings are not
+    // reused; anything added and not flushed is dropped.
+    void Begin(const Camera& camera, const RectInt& viewport, const LightSetup& light);
+
+    // With a cache, the sub-mesh's finished triangles are kept there for this pass and reused
+    // while the mesh, material (same objects, same versions), matrix and order stay the same.
     void AddMesh(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld, const Material* material,
-                 int sortingOrder);
+                 int sortingOrder, GeometryCache* cache = nullptr);
     void AddQuads(const std::vector<WorldQuad>& quads, const Material* material, int sortingOrder);
     // Sorts and draws everything added; the pass is empty afterwards.
     void Flush(RenderBackend& backend, RenderStats& stats);
@@ -64,55 +85,148 @@ private:
         Color color;
         Vector2 uv;
     };
-    struct Triangle {
-        ScreenVertex v[3];
+    using Surface = SurfaceInfo;
+    // A triangle laid out for sorting: its vertices, its texture and blend (a style number),
+    // and whether its run was filled before this frame.
+    struct SortedTriangle {
+        const ScreenVertex* vertices;
+        uint32_t style;
+        uint32_t kept;
+    };
+    struct Batch {
         const Texture* texture;
         BlendMode blend;
-    };
-    struct SortKey {
-        int queue;
-        int order;
-        float depth;  // nearest first for opaque triangles, farthest first for blended ones
-        uint32_t index;
-    };
-    struct Surface {
-        Color color;
-        Color emission;
-        bool lit;
-        const Texture* texture;
-        BlendMode blend;
-        int cull;  // 0 off, 1 front, 2 back
-        int queue;
+        std::vector<ScreenVertex> vertices;
     };
 
     Surface SurfaceOf(const Material* material) const;
+    Surface QuadSurfaceOf(const Material* material);
     Color Shade(const Surface& s, Vector3 worldNormal, Color vertexColor) const;
+    bool Reusable(const GeometryRun& run, const Mesh& mesh, const Material* material, const Matrix4x4& localToWorld,
+                  int sortingOrder) const;
+    void FillMesh(GeometryRun& run, const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
+                  const Material* material, int sortingOrder);
+    // keepStorage leaves the run's vertices and keys for the caller to size or empty.
+    void StartRun(GeometryRun& run, const Surface& s, int order, bool keepStorage = false);
+    GeometryRun& TransientRun();
+    void Use(GeometryRun& run, std::shared_ptr<GeometryRun> held);
     // The general path: near-plane clipping and splitting, from camera-space vertices.
-    void AddViewTriangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c, const Surface& s, int order,
-                         bool cull, int depth = 0);
+    void AddViewTriangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c, const Surface& s, bool cull,
+                         int depth = 0);
     // The common path: a triangle already projected, wholly in front of the near plane.
     void AddScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float viewDepth,
-                           const Surface& s, int order, bool cull);
+                           const Surface& s, bool cull);
+    // Whether a projected triangle has an area and faces a way the surface draws.
+    bool Kept(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Surface& s, bool cull) const;
+    void Append(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float viewDepth, bool blended);
     bool NeedsSplit(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float zMin, float zMax,
                     const Surface& s) const;
     bool OffScreen(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const;
     bool OutsideView(const Bounds& local, const Matrix4x4& toView) const;
-    void Emit(const ViewVertex* poly, int count, const Surface& s, int order, bool cull);
+    void Emit(const ViewVertex* poly, int count, const Surface& s, bool cull);
     ScreenVertex Project(const ViewVertex& v) const;
+    // Everything of the screen vertex but its colour.
+    void ProjectPosition(const ViewVertex& v, ScreenVertex& out) const;
+    void SortAndBatch();
+    // Sorts items (a depth key above a place) by key, keeping the order of equal keys.
+    void SortByDepth(uint64_t* items, size_t n);
+    void Release();
+
+    uint64_t id_;  // which pass a cached run belongs to
+    // The camera settings the pass draws with, bit for bit; a change takes a new view stamp.
+    static constexpr size_t kViewWords = 16 + 4 + 9 + 5;  // view, viewport, light, projection
+    std::array<uint32_t, kViewWords> viewKey_{};
+    uint64_t viewStamp_ = 0;
+    uint64_t frameStamp_ = 0;
 
     Matrix4x4 view_;
     RectInt viewport_;
     LightSetup light_;
-    bool orthographic_;
-    float near_, far_;
-    float scaleX_, scaleY_;  // camera space to normalised device units
+    bool orthographic_ = false;
+    float near_ = 0.3f, far_ = 1000.0f;
+    float scaleX_ = 1.0f, scaleY_ = 1.0f;  // camera space to normalised device units
+    float inverseNear_ = 1.0f / 0.3f, depthRange_ = 1.0f;
+    float edgeLeft_ = 0, edgeRight_ = 0, edgeTop_ = 0, edgeBottom_ = 0;  // the viewport's sides
     Vector3 right_, up_, position_;
-    std::vector<Triangle> triangles_;
-    std::vector<SortKey> keys_;
+
+    GeometryRun* current_ = nullptr;  // the run being filled
+    std::vector<GeometryRun*> runs_;  // this frame's, in the order they were added
+    std::vector<std::shared_ptr<GeometryRun>> held_;
+    std::vector<std::unique_ptr<GeometryRun>> transient_;
+    size_t transientUsed_ = 0;
+    // A mesh's vertices in camera space and on screen, one array per value, and the
+    // triangles kept of it with their view depths.
+    struct VertexArrays {
+        std::vector<float> x, y, z, screenX, screenY, depth;
+        std::vector<uint32_t> kept;
+        std::vector<float> keptDepth;
+        std::vector<Color32> colors;  // lit
+        std::vector<float> corners;   // screen x, y and view depth, four floats a vertex
+        // Only grown: a mesh uses the first of its own vertex count.
+        void Reserve(size_t n) {
+            if (colors.size() >= n) return;
+            for (auto* v : {&x, &y, &z, &screenX, &screenY, &depth}) v->resize(n);
+            colors.resize(n);
+        }
+    };
+    VertexArrays vertexArrays_;
     std::vector<ViewVertex> scratch_;
+    // What particle materials read as, by material and version.
+    struct KnownSurface {
+        const Material* material;
+        uint64_t version;
+        std::weak_ptr<const Asset> owner;
+        Surface surface;
+    };
+    std::vector<KnownSurface> quadSurfaces_;
     std::vector<ScreenVertex> projected_;
-    std::vector<ScreenVertex> batch_;
+    std::vector<uint8_t> shaded_;
     int submitted_ = 0;
+    int reused_ = 0, rebuilt_ = 0;
+
+    // Sorting and batching, kept with their buffers from frame to frame.
+    std::vector<uint64_t> stamps_, lastStamps_;
+    bool haveLast_ = false;
+    std::vector<std::pair<int, int>> groups_;
+    // A group's triangles from runs kept from earlier frames, in sorted order, while the same
+    // fillings (signature: their build stamps in the order added) come in.
+    struct StillItem {
+        uint32_t key;
+        uint32_t run;    // among the group's kept runs
+        uint32_t local;  // triangle within the run
+    };
+    struct StillOrder {
+        std::pair<int, int> group;
+        uint64_t frame;
+        std::vector<uint64_t> signature;
+        std::vector<StillItem> items;
+    };
+    struct StillRun {
+        const GeometryRun* run;
+        uint32_t place;  // among all the group's runs this frame
+        uint32_t style;
+    };
+    struct FreshTriangle {
+        const ScreenVertex* vertices;
+        uint32_t style;
+        uint32_t place;
+    };
+    StillOrder& StillOrderFor(std::pair<int, int> group);
+    std::vector<StillOrder> stillOrders_;
+    std::vector<StillRun> stillRuns_;
+    std::vector<uint64_t> signature_, sortKeys_;
+    std::vector<StillItem> stillLayout_;
+    std::vector<FreshTriangle> fresh_;
+    // This frame's triangles: depth key above their place in fresh_.
+    std::vector<uint64_t> items_, sorted_;
+    // Every triangle in drawing order, this frame's and the last batched one's, and which of
+    // the last ones each batch holds.
+    std::vector<SortedTriangle> triangles_, lastTriangles_;
+    std::vector<std::pair<size_t, size_t>> lastRanges_;
+    std::vector<std::pair<const Texture*, BlendMode>> styles_;
+    std::vector<Batch> batches_;
+    size_t batchCount_ = 0;
+    int drawn_ = 0;
 };
 
 }  // namespace engine

@@ -5,10 +5,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/PostPass.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
@@ -44,6 +46,39 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+// Post passes: one triangle over the whole target; each fragment reads the source around the
+// point it covers, as RunPostPassOnCpu does (bilinear, clamped at the edges).
+constexpr const char* kPostVertexBody = R"(
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kPostFragmentBody = R"(
+uniform sampler2D uSource;
+uniform vec2 uSourceSize;
+uniform vec2 uScale;    // source pixels per target pixel
+uniform float uOffset;  // the blur's taps from the point, in source pixels
+uniform int uMode;      // 0 copy, 1 blur, 2 grey
+uniform vec4 uTint;
+out vec4 fragColor;
+vec4 At(vec2 p) { return texture(uSource, p / uSourceSize); }
+void main() {
+    // Both images keep their top row first, so target and source rows run the same way.
+    vec2 c = gl_FragCoord.xy * uScale;
+    vec4 colour;
+    if (uMode == 1) {
+        colour = 0.25 * (At(c + vec2(-uOffset, -uOffset)) + At(c + vec2(uOffset, -uOffset)) +
+                         At(c + vec2(-uOffset, uOffset)) + At(c + vec2(uOffset, uOffset)));
+    } else {
+        colour = At(c);
+        if (uMode == 2) colour.rgb = vec3(dot(colour.rgb, vec3(0.299, 0.587, 0.114)));
+    }
+    fragColor = colour * uTint;
 }
 )";
 
@@ -95,11 +130,49 @@ void SetDepth(DepthTest depth) {
     glDepthMask(depth == DepthTest::TestAndWrite ? GL_TRUE : GL_FALSE);
 }
 
+GLuint Link(GLuint vs, GLuint fs, std::string& error) {
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
 }  // namespace
+
+struct GlFrameRenderer::RenderTarget final : RenderTextureStore {
+    // Null once the renderer has gone; what the GPU held is then kept here.
+    GlFrameRenderer* owner = nullptr;
+    std::vector<Color32> kept;
+    unsigned texture = 0, framebuffer = 0;
+    int width = 0, height = 0;
+    // The render texture's version the GPU copy holds (0: none yet).
+    uint64_t version = 0;
+    TextureWrapMode wrap = TextureWrapMode::Clamp;
+
+    bool Download(std::vector<Color32>& into, int w, int h) override {
+        if (owner) return owner->Download(*this, into, w, h);
+        if (kept.size() != static_cast<size_t>(w) * h || w != width || h != height) return false;
+        into = kept;
+        return true;
+    }
+};
 
 GlFrameRenderer::GlFrameRenderer(int width, int height, bool gles)
     : width_(std::max(1, width)), height_(std::max(1, height)), gles_(gles) {
-    if (!BuildProgram() || !BuildFramebuffer()) return;
+    if (!BuildProgram() || !BuildPostProgram() || !BuildFramebuffer()) return;
+    frameTarget_ = framebuffer_;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -129,10 +202,34 @@ GlFrameRenderer::GlFrameRenderer(int width, int height, bool gles)
         error_ = "OpenGL error " + std::to_string(e) + " while setting up";
         return;
     }
+    // Frames the size of the window can be drawn straight into it when it has a depth buffer.
+    {
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+        // No window framebuffer (an error here) just means no direct drawing.
+        windowDepth_ = glGetError() == GL_NO_ERROR && depthBits >= 16;
+        glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+    }
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error_ = "OpenGL error " + std::to_string(e) + " while setting up";
+        return;
+    }
     valid_ = true;
 }
 
 GlFrameRenderer::~GlFrameRenderer() {
+    for (auto& t : targets_) {
+        // A render texture still holding the target may read its pixels after the renderer.
+        if (t.use_count() > 1) Download(*t, t->kept, t->width, t->height);
+        glDeleteFramebuffers(1, &t->framebuffer);
+        glDeleteTextures(1, &t->texture);
+        t->owner = nullptr;
+    }
+    if (postProgram_) glDeleteProgram(postProgram_);
+    if (postVao_) glDeleteVertexArrays(1, &postVao_);
+    if (linearSampler_) glDeleteSamplers(1, &linearSampler_);
     for (auto& [uid, t] : textures_) glDeleteTextures(1, &t.id);
     if (white_) glDeleteTextures(1, &white_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -174,6 +271,36 @@ bool GlFrameRenderer::BuildProgram() {
     return true;
 }
 
+bool GlFrameRenderer::BuildPostProgram() {
+    std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + kPostVertexBody, error_);
+    if (!vs) return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kPostFragmentBody, error_);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    postProgram_ = Link(vs, fs, error_);
+    if (!postProgram_) return false;
+    glUseProgram(postProgram_);
+    glUniform1i(glGetUniformLocation(postProgram_, "uSource"), 0);
+    postSourceSizeLocation_ = glGetUniformLocation(postProgram_, "uSourceSize");
+    postScaleLocation_ = glGetUniformLocation(postProgram_, "uScale");
+    postOffsetLocation_ = glGetUniformLocation(postProgram_, "uOffset");
+    postModeLocation_ = glGetUniformLocation(postProgram_, "uMode");
+    postTintLocation_ = glGetUniformLocation(postProgram_, "uTint");
+    glUseProgram(program_);
+    // The triangle's corners come from gl_VertexID; core GL still wants a vertex array bound.
+    glGenVertexArrays(1, &postVao_);
+    // Post passes read bilinear whatever the texture's own filter (drawing reads nearest).
+    glGenSamplers(1, &linearSampler_);
+    glSamplerParameteri(linearSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(linearSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(linearSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(linearSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
 bool GlFrameRenderer::BuildFramebuffer() {
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -211,15 +338,40 @@ void GlFrameRenderer::Resize(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
+    if (!framebuffer_) return;  // drawing in the window; the next frame sees if it still can
     DestroyFramebuffer();
     if (!BuildFramebuffer()) {
         Log::Error("Renderer: " + error_);
         valid_ = false;
     }
+    frameTarget_ = framebuffer_;
 }
 
-void GlFrameRenderer::BeginFrame() {
+void GlFrameRenderer::BeginFrame(int windowWidth, int windowHeight) {
     ++frame_;
+    shown_ = false;
+    // Drawn straight into the window where no scaling is needed: the copy of every frame from a
+    // framebuffer of our own is otherwise a large part of the frame's cost on a CPU rasteriser.
+    // A window's buffer is not ours to read once shown, so frames that must stay readable
+    // go through our framebuffer.
+    direct_ = windowDepth_ && !keepFrames_ && !keepNextFrame_ && windowWidth == width_ && windowHeight == height_;
+    keepNextFrame_ = false;
+    if (direct_) {
+        DestroyFramebuffer();
+    } else if (!framebuffer_ && !BuildFramebuffer()) {
+        Log::Error("Renderer: " + error_);
+        valid_ = false;
+    }
+    frameTarget_ = direct_ ? 0 : framebuffer_;
+    // Targets whose render texture has gone (only this list still holds them).
+    targets_.erase(std::remove_if(targets_.begin(), targets_.end(),
+                                  [](const std::shared_ptr<RenderTarget>& t) {
+                                      if (t.use_count() > 1) return false;
+                                      glDeleteFramebuffers(1, &t->framebuffer);
+                                      glDeleteTextures(1, &t->texture);
+                                      return true;
+                                  }),
+                   targets_.end());
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsedFrame > kTextureKeepFrames) {
             glDeleteTextures(1, &it->second.id);
@@ -228,7 +380,7 @@ void GlFrameRenderer::BeginFrame() {
             ++it;
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
     glViewport(0, 0, width_, height_);
     glUseProgram(program_);
     glUniform2f(screenSizeLocation_, static_cast<float>(width_), static_cast<float>(height_));
@@ -258,19 +410,16 @@ void GlFrameRenderer::ClearGradient(Color top, Color bottom, const RectInt& area
     ClearDepth(area);
     // Edge colours chosen so each row centre gets the colour the software path gives that row.
     float x0 = static_cast<float>(area.x), x1 = static_cast<float>(area.x + area.width);
+    float y0 = static_cast<float>(area.y), y1 = static_cast<float>(area.y + area.height);
     float step = area.height > 1 ? 1.0f / (area.height - 1) : 0.0f;
     auto at = [&](float t) {
         return Color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
                      top.a + (bottom.a - top.a) * t};
     };
     Color32 a = at(-0.5f * step).ToBytes(), b = at(1.0f + 0.5f * step).ToBytes();
-    std::vector<ScreenVertex> quad{{x0, static_cast<float>(area.y), a, 0, 0, 0},
-                                   {x1, static_cast<float>(area.y), a, 0, 0, 0},
-                                   {x1, static_cast<float>(area.y + area.height), b, 0, 0, 0},
-                                   {x0, static_cast<float>(area.y), a, 0, 0, 0},
-                                   {x1, static_cast<float>(area.y + area.height), b, 0, 0, 0},
-                                   {x0, static_cast<float>(area.y + area.height), b, 0, 0, 0}};
-    DrawTriangles(quad, nullptr, BlendMode::Opaque, area, DepthTest::Off);
+    std::array<ScreenVertex, 6> quad{{{x0, y0, a, 0, 0, 0}, {x1, y0, a, 0, 0, 0}, {x1, y1, b, 0, 0, 0},
+                                      {x0, y0, a, 0, 0, 0}, {x1, y1, b, 0, 0, 0}, {x0, y1, b, 0, 0, 0}}};
+    DrawVertices(quad.data(), quad.size(), nullptr, BlendMode::Opaque, area, DepthTest::Off);
 }
 
 unsigned GlFrameRenderer::TextureFor(const Texture& texture) {
@@ -286,12 +435,18 @@ unsigned GlFrameRenderer::TextureFor(const Texture& texture) {
     }
     bool sized = entry.width == texture.width() && entry.height == texture.height();
     if (!sized || entry.version != texture.version()) {
-        const void* pixels = texture.pixels().empty() ? nullptr : texture.pixels().data();
+        const auto& pixels = texture.pixels();
+        // A texture with too few pixels for its size is drawn white rather than read past its end.
+        if (pixels.size() < static_cast<size_t>(texture.width()) * texture.height()) {
+            glBindTexture(GL_TEXTURE_2D, white_);
+            return white_;
+        }
         if (sized) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels.data());
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         pixels);
+                         pixels.data());
             entry.width = texture.width();
             entry.height = texture.height();
         }
@@ -307,55 +462,190 @@ unsigned GlFrameRenderer::TextureFor(const Texture& texture) {
     return entry.id;
 }
 
+GlFrameRenderer::RenderTarget& GlFrameRenderer::TargetFor(const RenderTexture& texture) {
+    auto* target = dynamic_cast<RenderTarget*>(texture.store());
+    if (!target || target->owner != this) {
+        // New, or from a renderer that has gone: a texture and a framebuffer of our own. Pixels
+        // the other store holds come back to the CPU first, to be uploaded from there.
+        if (texture.pixelsInStore()) texture.pixels();
+        auto made = std::make_shared<RenderTarget>();
+        made->owner = this;
+        glGenTextures(1, &made->texture);
+        glBindTexture(GL_TEXTURE_2D, made->texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &made->framebuffer);
+        targets_.push_back(made);
+        texture.SetStore(made);
+        target = made.get();
+    }
+    if (target->width != texture.width() || target->height != texture.height()) {
+        target->width = texture.width();
+        target->height = texture.height();
+        target->version = 0;
+        glBindTexture(GL_TEXTURE_2D, target->texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target->width, target->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->texture, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+    }
+    return *target;
+}
+
+GlFrameRenderer::RenderTarget& GlFrameRenderer::CurrentTarget(const RenderTexture& texture) {
+    RenderTarget& target = TargetFor(texture);
+    if (target.version != texture.version()) {
+        // The CPU's pixels are newer (an effect wrote them, or the texture is new).
+        glBindTexture(GL_TEXTURE_2D, target.texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        texture.pixels().data());
+        target.version = texture.version();
+    }
+    return target;
+}
+
+bool GlFrameRenderer::Download(const RenderTarget& target, std::vector<Color32>& into, int width, int height) {
+    if (!valid_ || target.width != width || target.height != height) return false;
+    into.resize(static_cast<size_t>(width) * height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+    // The target's first row is the image's top row, as the CPU keeps it: no flip.
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_);
+    return true;
+}
+
+void GlFrameRenderer::BindTexture(const Texture& texture) {
+    auto* render = dynamic_cast<const RenderTexture*>(&texture);
+    if (!render) {
+        TextureFor(texture);
+        return;
+    }
+    RenderTarget& target = CurrentTarget(*render);
+    glBindTexture(GL_TEXTURE_2D, target.texture);
+    if (target.wrap != texture.wrapMode) {
+        GLint w = texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+        target.wrap = texture.wrapMode;
+    }
+}
+
 void GlFrameRenderer::DrawTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture,
                                     BlendMode blend, const RectInt& clip, DepthTest depth) {
-    size_t count = vertices.size() / 3 * 3;
+    DrawVertices(vertices.data(), vertices.size(), texture, blend, clip, depth);
+}
+
+void GlFrameRenderer::DrawVertices(const ScreenVertex* vertices, size_t count, const Texture* texture,
+                                   BlendMode blend, const RectInt& clip, DepthTest depth) {
+    count = count / 3 * 3;
     if (!valid_ || count == 0 || clip.empty()) return;
     Scissor(clip);
     SetBlend(blend);
     SetDepth(depth);
     glActiveTexture(GL_TEXTURE0);
-    if (texture && texture->width() > 0 && texture->height() > 0 &&
-        texture->pixels().size() >= static_cast<size_t>(texture->width()) * texture->height())
-        TextureFor(*texture);
+    if (texture && texture->width() > 0 && texture->height() > 0)
+        BindTexture(*texture);
     else
         glBindTexture(GL_TEXTURE_2D, white_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ScreenVertex)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ScreenVertex)), vertices, GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+}
+
+void GlFrameRenderer::RestoreFrameState() {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+    glViewport(0, 0, width_, height_);
+    glUseProgram(program_);
+    glBindVertexArray(vao_);
 }
 
 void GlFrameRenderer::ReadPixels(const RectInt& area, RenderTexture& into) {
     if (into.width() != area.width || into.height() != area.height) into.Reinitialize(area.width, area.height);
+    if (!valid_) return;
+    RenderTarget& target = TargetFor(into);
     int x0 = std::clamp(area.x, 0, width_), y0 = std::clamp(area.y, 0, height_);
     int x1 = std::clamp(area.x + area.width, 0, width_), y1 = std::clamp(area.y + area.height, 0, height_);
-    if (x1 > x0 && y1 > y0) {
-        std::vector<Color32> rows(static_cast<size_t>(x1 - x0) * (y1 - y0));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-        glReadPixels(x0, height_ - y1, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        auto& out = into.mutablePixels();
-        int w = x1 - x0, h = y1 - y0;
-        for (int row = 0; row < h; ++row) {
-            // GL's first row is the bottom one.
-            const Color32* src = rows.data() + static_cast<size_t>(h - 1 - row) * w;
-            std::memcpy(out.data() + static_cast<size_t>(y0 - area.y + row) * into.width() + (x0 - area.x), src,
-                        static_cast<size_t>(w) * 4);
-        }
+    glDisable(GL_SCISSOR_TEST);  // blits and clears obey it
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+    bool readable = FrameReadable("cannot read the frame");
+    if (!readable || x1 - x0 < target.width || y1 - y0 < target.height) {
+        // What lies off the screen (or is gone) reads clear.
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
-    into.Apply();
+    if (readable && x1 > x0 && y1 > y0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_);
+        // The frame's rows count from the bottom, the texture's from the top: the copy flips.
+        glBlitFramebuffer(x0, height_ - y1, x1, height_ - y0, x0 - area.x, y1 - area.y, x1 - area.x, y0 - area.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    into.MarkDrawnInStore();
+    target.version = into.version();
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
 }
 
 void GlFrameRenderer::WritePixels(const RenderTexture& from, const RectInt& area) {
-    float x0 = static_cast<float>(area.x), x1 = static_cast<float>(area.x + area.width);
-    float y0 = static_cast<float>(area.y), y1 = static_cast<float>(area.y + area.height);
-    Color32 w{255, 255, 255, 255};
-    std::vector<ScreenVertex> quad{{x0, y0, w, 0, 0, 0}, {x1, y0, w, 1, 0, 0}, {x1, y1, w, 1, 1, 0},
-                                   {x0, y0, w, 0, 0, 0}, {x1, y1, w, 1, 1, 0}, {x0, y1, w, 0, 1, 0}};
-    DrawTriangles(quad, &from, BlendMode::Opaque, area, DepthTest::Off);
+    if (!valid_ || area.empty()) return;
+    RenderTarget& target = CurrentTarget(from);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameTarget_);
+    // Stretched to the area if their sizes differ; flipped back to the frame's rows.
+    glBlitFramebuffer(0, 0, target.width, target.height, area.x, height_ - area.y, area.x + area.width,
+                      height_ - area.y - area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+}
+
+void GlFrameRenderer::Blit(const Texture& source, RenderTexture& destination, const PostPass& pass) {
+    if (!valid_ || &source == &destination) {
+        // Read and written at once the image would feed back into itself; the CPU copes.
+        RunPostPassOnCpu(source, destination, pass);
+        return;
+    }
+    RenderTarget& into = TargetFor(destination);
+    glActiveTexture(GL_TEXTURE0);
+    if (auto* render = dynamic_cast<const RenderTexture*>(&source))
+        glBindTexture(GL_TEXTURE_2D, CurrentTarget(*render).texture);
+    else
+        TextureFor(source);
+    glBindSampler(0, linearSampler_);
+    glBindFramebuffer(GL_FRAMEBUFFER, into.framebuffer);
+    glViewport(0, 0, into.width, into.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(postProgram_);
+    int mode = pass.kind == PostPass::Kind::Blur ? 1 : pass.kind == PostPass::Kind::Grayscale ? 2 : 0;
+    glUniform1i(postModeLocation_, mode);
+    glUniform2f(postSourceSizeLocation_, static_cast<float>(source.width()), static_cast<float>(source.height()));
+    glUniform2f(postScaleLocation_, static_cast<float>(source.width()) / into.width,
+                static_cast<float>(source.height()) / into.height);
+    glUniform1f(postOffsetLocation_, pass.tapOffset());
+    glUniform4f(postTintLocation_, pass.tint.r, pass.tint.g, pass.tint.b, pass.tint.a);
+    glBindVertexArray(postVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindSampler(0, 0);
+    destination.MarkDrawnInStore();
+    into.version = destination.version();
+    RestoreFrameState();
+}
+
+bool GlFrameRenderer::FrameReadable(const char* what) {
+    if (frameTarget_ != 0 || !shown_) return true;
+    if (!reportedUnreadable_)
+        Log::Error(std::string("Renderer: ") + what +
+                   ": the frame was drawn straight into the window and is gone once shown (keep frames, or ask "
+                   "for the next one to be kept, before drawing it)");
+    reportedUnreadable_ = true;
+    return false;
 }
 
 void GlFrameRenderer::Present(int windowWidth, int windowHeight) {
+    shown_ = true;
+    if (frameTarget_ == 0) return;  // drawn in the window already
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -364,13 +654,13 @@ void GlFrameRenderer::Present(int windowWidth, int windowHeight) {
     bool sameSize = windowWidth == width_ && windowHeight == height_;
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
 }
 
 std::vector<Color32> GlFrameRenderer::ReadFrame() {
     std::vector<Color32> rows(static_cast<size_t>(width_) * height_);
     std::vector<Color32> out(rows.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     for (int row = 0; row < height_; ++row)
         std::memcpy(out.data() + static_cast<size_t>(row) * width_,
@@ -379,7 +669,7 @@ std::vector<Color32> GlFrameRenderer::ReadFrame() {
 }
 
 bool GlFrameRenderer::SavePNG(const std::string& path) {
-    if (!valid_) return false;
+    if (!valid_ || !FrameReadable(("cannot write " + path).c_str())) return false;
     std::vector<Color32> pixels = ReadFrame();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width_, height_, 32, width_ * 4,
                                                               SDL_PIXELFORMAT_RGBA32);

@@ -15,7 +15,7 @@ Material::Material(std::string shaderName) : shaderName_(std::move(shaderName)) 
 
 void Material::set_shaderName(std::string name) {
     shaderName_ = std::move(name);
-    ++version_;
+    version_.Touch();
 }
 
 bool Material::HasProperty(const std::string& name) const {
@@ -24,7 +24,7 @@ bool Material::HasProperty(const std::string& name) const {
 
 void Material::SetFloat(const std::string& name, float value) {
     floats_[name] = value;
-    ++version_;
+    version_.Touch();
 }
 
 float Material::GetFloat(const std::string& name) const {
@@ -34,7 +34,7 @@ float Material::GetFloat(const std::string& name) const {
 
 void Material::SetColor(const std::string& name, Color value) {
     colors_[name] = value;
-    ++version_;
+    version_.Touch();
 }
 
 Color Material::GetColor(const std::string& name) const {
@@ -45,7 +45,7 @@ Color Material::GetColor(const std::string& name) const {
 
 void Material::SetVector(const std::string& name, Vector4 value) {
     vectors_[name] = value;
-    ++version_;
+    version_.Touch();
 }
 
 Vector4 Material::GetVector(const std::string& name) const {
@@ -55,7 +55,7 @@ Vector4 Material::GetVector(const std::string& name) const {
 
 void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> texture) {
     textures_[name] = std::move(texture);
-    ++version_;
+    version_.Touch();
 }
 
 std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
@@ -64,11 +64,11 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
 }
 
 void Material::EnableKeyword(const std::string& keyword) {
-    if (keywords_.insert(keyword).second) ++version_;
+    if (keywords_.insert(keyword).second) version_.Touch();
 }
 
 void Material::DisableKeyword(const std::string& keyword) {
-    if (keywords_.erase(keyword)) ++version_;
+    if (keywords_.erase(keyword)) version_.Touch();
 }
 
 bool Material::IsKeywordEnabled(const std::string& keyword) const { return keywords_.count(keyword) > 0; }
@@ -81,7 +81,7 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
     vectors_ = other.vectors_;
     textures_ = other.textures_;
     keywords_ = other.keywords_;
-    ++version_;
+    version_.Touch();
 }
 
 std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const std::string& source) {

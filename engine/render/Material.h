@@ -13,6 +13,7 @@
 #include "engine/core/Asset.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/ChangeCounter.h"
 
 namespace engine {
 
@@ -53,11 +54,14 @@ public:
 
     // Draw order bucket: below 2500 opaque, from 2500 on transparent; -1 takes the shader's.
     int renderQueue() const;
-    void set_renderQueue(int queue) { renderQueue_ = queue; }
+    void set_renderQueue(int queue) {
+        renderQueue_ = queue;
+        version_.Touch();
+    }
 
     void CopyPropertiesFromMaterial(const Material& other);
     // Changes with every property change.
-    uint64_t version() const { return version_; }
+    uint64_t version() const { return version_.value(); }
 
     // Reads a ".material.json" file: {"shader": "Standard", "color": "#FF8800",
     // "mainTexture": "Demo/Checker", "floats": {"_Threshold": 1}, "colors": {...},
@@ -73,7 +77,7 @@ private:
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::set<std::string> keywords_;
     int renderQueue_ = -1;
-    uint64_t version_ = 1;
+    ChangeCounter version_;
 };
 
 }  // namespace engine

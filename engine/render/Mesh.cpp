@@ -124,6 +124,7 @@ void Mesh::SetTriangles(std::vector<int> indices, int subMesh, bool calculateBou
 void Mesh::RecalculateBounds() {
     if (vertices_.empty()) {
         bounds_ = {};
+        Touch();
         return;
     }
     Vector3 lo = vertices_[0], hi = vertices_[0];
@@ -132,6 +133,7 @@ void Mesh::RecalculateBounds() {
         hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
     }
     bounds_.SetMinMax(lo, hi);
+    Touch();
 }
 
 void Mesh::RecalculateNormals() {

@@ -10,6 +10,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/ChangeCounter.h"
 
 namespace engine {
 
@@ -46,18 +47,21 @@ public:
     void SetTriangles(std::vector<int> indices, int subMesh, bool calculateBounds = true);
 
     const Bounds& bounds() const { return bounds_; }
-    void set_bounds(Bounds b) { bounds_ = b; }
+    void set_bounds(Bounds b) {
+        bounds_ = b;
+        Touch();
+    }
     void RecalculateBounds();
     // Face normals averaged over the triangles that share a vertex (vertices that are not shared
     // between faces get flat shading).
     void RecalculateNormals();
 
     // Changes every time the geometry changes (renderers may cache derived data by it).
-    uint64_t version() const { return version_; }
+    uint64_t version() const { return version_.value(); }
 
 private:
     bool ValidIndices(const std::vector<int>& indices, int subMesh) const;
-    void Touch() { ++version_; }
+    void Touch() { version_.Touch(); }
 
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
@@ -66,7 +70,7 @@ private:
     std::vector<Vector4> tangents_;
     std::vector<std::vector<int>> subMeshes_{std::vector<int>{}};
     Bounds bounds_;
-    uint64_t version_ = 1;
+    ChangeCounter version_;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ namespace engine {
 
 class Texture;
 class RenderTexture;
+struct PostPass;
 
 // Pixel coordinates with the origin at the top-left corner of the screen, y down; texture
 // coordinates with (0, 0) at the image's top-left; depth from 0 (near plane) to 1 (far plane),
@@ -53,11 +54,21 @@ public:
     // `vertices` holds whole triangles; `texture` may be null (vertex colours only).
     virtual void DrawTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture, BlendMode blend,
                                const RectInt& clip, DepthTest depth) = 0;
-    // Copies a screen area into `into` (resized to the area) and back.
+    // Copies a screen area into `into` (resized to the area) and back (stretched to the area). A
+    // GPU backend keeps the copy on the GPU; its pixels() come back from there when read.
     virtual void ReadPixels(const RectInt& area, RenderTexture& into) = 0;
     virtual void WritePixels(const RenderTexture& from, const RectInt& area) = 0;
+    // A post effect's pass from `source` into the whole of `destination` (see PostPass); on the
+    // CPU unless the backend runs it itself.
+    virtual void Blit(const Texture& source, RenderTexture& destination, const PostPass& pass);
     // Shows the finished frame (the window backend) or keeps it for screenshots.
     virtual void EndFrame() {}
+    // Whether every finished frame stays readable once shown (ReadPixels, SavePNG after
+    // EndFrame); on by default. Off, a window may draw straight into its own buffer, which is
+    // not ours to read once shown: then only a frame asked for with KeepNextFrame (before it is
+    // drawn, as for a screenshot) can be read afterwards.
+    virtual void SetKeepFrames(bool) {}
+    virtual void KeepNextFrame() {}
     // The last finished frame as a PNG file; false (with one error line) when it cannot be written.
     virtual bool SavePNG(const std::string& path);
 

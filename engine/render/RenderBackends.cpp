@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/PostPass.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SdlSurfaceRenderer.h"
 
@@ -11,6 +12,10 @@ namespace engine {
 bool RenderBackend::SavePNG(const std::string& path) {
     Log::Error(std::string("Screenshot: the ") + name() + " renderer keeps no pixels; cannot write " + path);
     return false;
+}
+
+void RenderBackend::Blit(const Texture& source, RenderTexture& destination, const PostPass& pass) {
+    RunPostPassOnCpu(source, destination, pass);
 }
 
 void RenderBackend::ClearGradient(Color top, Color bottom, const RectInt& area) {

@@ -11,6 +11,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/PostPass.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -150,11 +151,22 @@ void RenderSystem::ClearCamera(Camera& camera, const RectInt& vp) {
     }
 }
 
+CameraPass& RenderSystem::PassFor(Camera& camera) {
+    // Passes of cameras that are gone go with them.
+    passes_.erase(std::remove_if(passes_.begin(), passes_.end(), [](const CameraSlot& s) { return !s.camera; }),
+                  passes_.end());
+    for (auto& slot : passes_)
+        if (slot.camera.get() == &camera) return *slot.pass;
+    passes_.push_back({Ref<Camera>(&camera), std::make_unique<CameraPass>()});
+    return *passes_.back().pass;
+}
+
 void RenderSystem::RenderCamera(Camera& camera) {
     RectInt vp = ViewportOf(camera);
     if (vp.empty()) return;
     ClearCamera(camera, vp);
-    CameraPass pass(camera, vp, CurrentLight());
+    CameraPass& pass = PassFor(camera);
+    pass.Begin(camera, vp, CurrentLight());
     for (Renderer* r : renderers())
         if (Visible(*r, camera.cullingMask())) r->Draw(pass);
     pass.Flush(*backend_, stats_);
@@ -167,13 +179,15 @@ void RenderSystem::RunPostEffects(Camera& camera, const RectInt& vp) {
     for (auto& c : camera.entik()->components())
         if (c->HasRenderImage() && c->isActiveAndEnabled()) effects.emplace_back(c.get());
     if (effects.empty()) return;
+    // On a GPU backend the images stay there from the read to the write back, unless an effect
+    // reads their pixels itself.
     RenderTexture* source = GetTemporary(vp.width, vp.height);
     backend_->ReadPixels(vp, *source);
     for (auto& effect : effects) {
         if (!effect) continue;
         RenderTexture* destination = GetTemporary(vp.width, vp.height);
         // An effect that writes nothing passes the image on unchanged.
-        destination->mutablePixels() = source->pixels();
+        backend_->Blit(*source, *destination, PostPass{});
         effect->OnRenderImage(*source, *destination);
         destination->Apply();
         ReleaseTemporary(source);

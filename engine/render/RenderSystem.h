@@ -81,6 +81,13 @@ private:
         bool inUse = false;
         long long lastUsedFrame = 0;
     };
+    // Each camera's pass lives as long as the camera, keeping its buffers and the renderers'
+    // cached triangles meaningful from frame to frame.
+    struct CameraSlot {
+        Ref<Camera> camera;
+        std::unique_ptr<CameraPass> pass;
+    };
+    CameraPass& PassFor(Camera& camera);
     RectInt ViewportOf(const Camera& camera) const;
     void ClearCamera(Camera& camera, const RectInt& viewport);
     void RunPostEffects(Camera& camera, const RectInt& viewport);
@@ -92,6 +99,7 @@ private:
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
     std::vector<PooledTexture> pool_;
+    std::vector<CameraSlot> passes_;
     RenderStats stats_;
     RenderStats lastStats_;
     long long framesRendered_ = 0;

@@ -31,18 +31,19 @@ Texture::Texture(int width, int height, Color32 fill)
 void Texture::Reinitialize(int width, int height, Color32 fill) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
+    pixelsElsewhere_ = false;  // every pixel is set anew here
     pixels_.assign(static_cast<size_t>(width_) * height_, fill);
     Apply();
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    return pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x];
+    return pixels()[static_cast<size_t>(height_ - 1 - y) * width_ + x];
 }
 
 void Texture::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x] = c;
+    mutablePixels()[static_cast<size_t>(height_ - 1 - y) * width_ + x] = c;
 }
 
 Color Texture::GetPixelBilinear(float u, float v) const {
@@ -72,7 +73,7 @@ Color Texture::GetPixelBilinear(float u, float v) const {
 }
 
 bool Texture::SavePNG(const std::string& path) const {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels_.data()), width_, height_,
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels().data()), width_, height_,
                                                               32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error("Texture.SavePNG: " + path + ": " + SDL_GetError());

@@ -25,15 +25,25 @@ public:
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
 
-    // Row-major, top row first.
-    const std::vector<Color32>& pixels() const { return pixels_; }
-    std::vector<Color32>& mutablePixels() { return pixels_; }
+    // Row-major, top row first. A render texture a GPU backend drew into brings its pixels back
+    // from there on the first read.
+    const std::vector<Color32>& pixels() const {
+        if (pixelsElsewhere_) FetchPixels();
+        return pixels_;
+    }
+    std::vector<Color32>& mutablePixels() {
+        if (pixelsElsewhere_) FetchPixels();
+        return pixels_;
+    }
     // (x, y) with y = 0 the bottom row; outside the image reads clear.
     Color32 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color32 c);
     Color GetPixelBilinear(float u, float v) const;
-    // Marks the pixels changed, so drawing backends upload them again.
-    void Apply() { ++version_; }
+    // Marks the pixels changed, so drawing backends upload them again. While the newest pixels
+    // are a backend's own, nobody can have changed them here, and there is nothing to mark.
+    void Apply() {
+        if (!pixelsElsewhere_) ++version_;
+    }
     uint64_t version() const { return version_; }
     // Unique for the life of the program (addresses may be reused; this is not).
     uint64_t uid() const { return uid_; }
@@ -43,9 +53,14 @@ public:
     bool SavePNG(const std::string& path) const;
 
 protected:
+    // Brings back the pixels held elsewhere (render textures only) and clears pixelsElsewhere_.
+    virtual void FetchPixels() const { pixelsElsewhere_ = false; }
+
     int width_;
     int height_;
-    std::vector<Color32> pixels_;
+    // A cache of the backend's copy while pixelsElsewhere_ is set, so filled by const reads.
+    mutable std::vector<Color32> pixels_;
+    mutable bool pixelsElsewhere_ = false;
     uint64_t version_ = 1;
     uint64_t uid_;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlFrameRenderer.h"
+#include "engine/render/PostPass.h"
 #include "engine/render/SdlSurfaceRenderer.h"
 
 namespace engine {
@@ -58,7 +59,12 @@ bool AskedFor(const char* asked, const char* driver) {
 struct SurfaceFrame {
     SurfaceFrame(SDL_Window*, int w, int h) : draw(w, h) {}
     bool valid() const { return draw.valid(); }
-    void Begin() {}
+    void Begin(int, int) {}
+    void SetKeepFrames(bool) {}
+    void KeepNextFrame() {}
+    void Blit(const Texture& source, RenderTexture& destination, const PostPass& pass) {
+        RunPostPassOnCpu(source, destination, pass);
+    }
     void Present(SDL_Window* window, int windowW, int windowH) {
         SDL_Surface* target = SDL_GetWindowSurface(window);
         if (!target) {
@@ -88,7 +94,12 @@ struct GlFrame {
     };
     GlFrame(SDL_Window*, int w, int h, SDL_GLContext c, bool gles) : context{c}, draw(w, h, gles) {}
     bool valid() const { return draw.valid(); }
-    void Begin() { draw.BeginFrame(); }
+    void Begin(int windowW, int windowH) { draw.BeginFrame(windowW, windowH); }
+    void SetKeepFrames(bool keep) { draw.SetKeepFrames(keep); }
+    void KeepNextFrame() { draw.KeepNextFrame(); }
+    void Blit(const Texture& source, RenderTexture& destination, const PostPass& pass) {
+        draw.Blit(source, destination, pass);
+    }
     void Present(SDL_Window* window, int windowW, int windowH) {
         draw.Present(windowW, windowH);
         SDL_GL_SwapWindow(window);
@@ -121,7 +132,9 @@ public:
         scaleX_ = windowW_ > 0 ? static_cast<float>(w) / windowW_ : 1.0f;
         scaleY_ = windowH_ > 0 ? static_cast<float>(h) / windowH_ : 1.0f;
     }
-    void BeginFrame() override { frame_->Begin(); }
+    void BeginFrame() override { frame_->Begin(windowW_, windowH_); }
+    void SetKeepFrames(bool keep) override { frame_->SetKeepFrames(keep); }
+    void KeepNextFrame() override { frame_->KeepNextFrame(); }
     void Clear(Color color, const RectInt& area) override { draw().Clear(color, area); }
     void ClearGradient(Color top, Color bottom, const RectInt& area) override { draw().ClearGradient(top, bottom, area); }
     void ClearDepth(const RectInt& area) override { draw().ClearDepth(area); }
@@ -131,6 +144,9 @@ public:
     }
     void ReadPixels(const RectInt& area, RenderTexture& into) override { draw().ReadPixels(area, into); }
     void WritePixels(const RenderTexture& from, const RectInt& area) override { draw().WritePixels(from, area); }
+    void Blit(const Texture& source, RenderTexture& destination, const PostPass& pass) override {
+        frame_->Blit(source, destination, pass);
+    }
     bool SavePNG(const std::string& path) override { return draw().SavePNG(path); }
 
     void EndFrame() override {
@@ -192,15 +208,21 @@ std::unique_ptr<WindowRenderBackend> CreateGlWindow(const std::string& title, in
     struct Version {
         int profile, major, minor;
         bool gles;
+        int depthBits;
     };
-    for (Version v : {Version{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, Version{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}}) {
+    // Frames the window's size are drawn straight into its buffer, which needs depth then; a
+    // window without depth still shows frames drawn in a framebuffer of our own.
+    const Version versions[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, 24},
+                                {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, 0},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, 24},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, 0}};
+    for (Version v : versions) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, v.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, v.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, v.minor);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        // The window's own buffer only receives finished frames; depth lives in ours.
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, v.depthBits);
         SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                               height, flags | SDL_WINDOW_OPENGL);
         if (!window) {

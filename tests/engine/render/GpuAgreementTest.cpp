@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "GlTestWindow.h"
 #include "RenderTestScene.h"
 #include "engine/render/Light.h"
 #include "engine/render/WindowRenderBackend.h"
@@ -37,9 +38,11 @@ struct Frame {
 };
 
 // The scene, drawn once by `backend`; the strip's centre line comes back in `strip` (screen
-// pixels, y up).
-Frame Draw(std::unique_ptr<RenderBackend> backend, std::vector<Vector2>* strip) {
+// pixels, y up). `straight`: the window may draw straight into itself (no frame kept), and the
+// picture is read within the frame, after the overlay.
+Frame Draw(std::unique_ptr<RenderBackend> backend, std::vector<Vector2>* strip, bool straight = false) {
     RenderTestScene scene(kWidth, kHeight);
+    if (straight) backend->SetKeepFrames(false);
     scene.render().SetBackend(std::move(backend));
     Camera* cam = scene.AddCamera({0, 3, -14}, false, Color{0.1f, 0.1f, 0.15f, 1});
     cam->set_fieldOfView(60);
@@ -85,7 +88,16 @@ Frame Draw(std::unique_ptr<RenderBackend> backend, std::vector<Vector2>* strip) 
                                     {40, 40, c, 0, 0}, {200, 120, c, 1, 1}, {40, 120, c, 0, 1}};
         scene.render().DrawScreenTriangles(q, label.get(), BlendMode::Alpha, {0, 0, kWidth, kHeight});
     });
-    scene.Render();
+    if (straight) {
+        scene.render().AddOverlayPass(1000, [&scene] {
+            scene.frame = std::make_unique<RenderTexture>(kWidth, kHeight);
+            scene.render().backend().ReadPixels({0, 0, kWidth, kHeight}, *scene.frame);
+            scene.frame->pixels();
+        });
+        scene.rt.Frame();
+    } else {
+        scene.Render();
+    }
     if (strip) {
         strip->clear();
         for (float t = -0.45f; t <= 0.45f; t += 0.01f) {
@@ -96,14 +108,7 @@ Frame Draw(std::unique_ptr<RenderBackend> backend, std::vector<Vector2>* strip) 
     return {std::move(scene.frame)};
 }
 
-std::unique_ptr<RenderBackend> GlWindow() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return nullptr;
-    std::string error;
-    auto window = CreateWindowRenderBackend("Vorro test", kWidth, kHeight, &error, WindowDrawing::Gpu);
-    if (!window || std::string(window->name()) != "opengl-window") return nullptr;
-    return window;
-}
+std::unique_ptr<RenderBackend> GlWindow() { return engine::testing::OpenGlTestWindow(kWidth, kHeight); }
 
 TEST(GpuAgreementTest, TheOpenGlWindowAndTheSoftwareSurfaceDrawTheSceneAlike) {
     auto gl = GlWindow();
@@ -137,6 +142,79 @@ TEST(GpuAgreementTest, TheOpenGlWindowAndTheSoftwareSurfaceDrawTheSceneAlike) {
         }
         EXPECT_EQ(platform, 0) << (f == &gpu ? "OpenGL" : "software");
     }
+}
+
+// Frames the window's size, with no frame to keep, are drawn straight into the window (no copy
+// from a framebuffer of our own); the post effect there reads the window's buffer.
+TEST(GpuAgreementTest, DrawnStraightIntoTheWindowTheSceneIsAlikeToo) {
+    auto gl = GlWindow();
+    if (!gl) GTEST_SKIP() << "no display with OpenGL 3.3 or OpenGL ES 3.0 (run under xvfb-run)";
+    Frame gpu = Draw(std::move(gl), nullptr, true);
+    Frame cpu = Draw(CreateSoftwareRenderBackend(kWidth, kHeight), nullptr);
+    ASSERT_TRUE(gpu.pixels);
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Color32 a = gpu.At(x, y), b = cpu.At(x, y);
+            if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24) ++differ;
+        }
+    EXPECT_LT(static_cast<double>(differ) / (kWidth * kHeight), 0.03);
+    EXPECT_TRUE(IsColor(gpu.At(kWidth / 2, kHeight / 2), cpu.At(kWidth / 2, kHeight / 2).r,
+                        cpu.At(kWidth / 2, kHeight / 2).g, cpu.At(kWidth / 2, kHeight / 2).b, 12));
+}
+
+// Once shown, a frame drawn straight into the window cannot be read: a screenshot then fails
+// with one line rather than writing a wrong picture, and one asked for before its frame works.
+TEST(GpuAgreementTest, AWindowKeepingNoFramesWritesScreenshotsOnlyOfFramesAskedFor) {
+    auto gl = GlWindow();
+    if (!gl) GTEST_SKIP() << "no display with OpenGL 3.3 or OpenGL ES 3.0 (run under xvfb-run)";
+    RenderTestScene scene(kWidth, kHeight);
+    gl->SetKeepFrames(false);
+    scene.render().SetBackend(std::move(gl));
+    scene.AddCamera({0, 0, -10}, true, Color{0, 0, 1, 1});
+    scene.AddMesh("Red", PrimitiveMeshes::Quad({2, 2}), {0, 0, 0}, RenderTestScene::Unlit(Color::red()));
+    auto path = std::filesystem::temp_directory_path() / "vorro_gl_kept.png";
+    std::filesystem::remove(path);
+    scene.rt.Frame();
+    EXPECT_FALSE(scene.render().SaveScreenshot(path.string()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    scene.render().backend().KeepNextFrame();
+    scene.rt.Frame();
+    ASSERT_TRUE(scene.render().SaveScreenshot(path.string()));
+    auto png = Texture2D::LoadPNG(path.string());
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(IsColor(png->GetPixel(3, 3), 0, 0, 255));
+    EXPECT_TRUE(IsColor(png->GetPixel(kWidth / 2, kHeight / 2), 255, 0, 0));
+    // The request holds for one frame only.
+    scene.rt.Frame();
+    EXPECT_FALSE(scene.render().SaveScreenshot(path.string()));
+    std::filesystem::remove(path);
+}
+
+// A render texture read on the GPU keeps its picture when its window closes, and another
+// window draws it from there.
+TEST(GpuAgreementTest, ARenderTextureOutlivesTheWindowThatHeldItsPixels) {
+    auto gl = GlWindow();
+    if (!gl) GTEST_SKIP() << "no display with OpenGL 3.3 or OpenGL ES 3.0 (run under xvfb-run)";
+    RenderTexture held(kWidth, kHeight);
+    {
+        RenderTestScene scene(kWidth, kHeight);
+        scene.render().SetBackend(std::move(gl));
+        scene.AddCamera({0, 0, -10}, true, Color{0, 1, 0, 1});
+        scene.AddMesh("Red", PrimitiveMeshes::Quad({2, 2}), {0, 0, 0}, RenderTestScene::Unlit(Color::red()));
+        scene.rt.Frame();
+        scene.render().backend().ReadPixels({0, 0, kWidth, kHeight}, held);
+        ASSERT_TRUE(held.pixelsInStore());  // still on the GPU
+    }
+    auto again = GlWindow();
+    ASSERT_TRUE(again);
+    RenderTestScene scene(kWidth, kHeight);
+    scene.render().SetBackend(std::move(again));
+    scene.render().AddOverlayPass(0, [&scene, &held] { scene.render().backend().WritePixels(held, {0, 0, kWidth, kHeight}); });
+    scene.Render();
+    EXPECT_TRUE(IsColor(scene.Pixel(3, 3), 0, 255, 0));
+    EXPECT_TRUE(IsColor(scene.Pixel(kWidth / 2, kHeight / 2), 255, 0, 0));
+    EXPECT_TRUE(IsColor(held.GetPixel(kWidth / 2, kHeight / 2), 255, 0, 0));
 }
 
 TEST(GpuAgreementTest, TheOpenGlWindowWritesScreenshotsOfTheFinishedFrame) {

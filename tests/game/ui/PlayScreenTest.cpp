@@ -100,7 +100,9 @@ TEST_F(PlayScreenTest, AdWatchedToTheRewardSkips) {
     StartAds(true, 0.5f);
     ASSERT_TRUE(screens.Tap("BtnSkip"));
     world.Seconds(1.0f);
-    if (Sdk::Current().isFullscreenShowing()) ASSERT_TRUE(Sdk::Current().CloseShownAd());
+    if (Sdk::Current().isFullscreenShowing()) {
+        ASSERT_TRUE(Sdk::Current().CloseShownAd());
+    }
     world.rt.RunFrames(3);
     EXPECT_EQ(skips, std::vector<bool>{true});
     EXPECT_FALSE(play->IsShown());
