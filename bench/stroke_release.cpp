@@ -6,16 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Instantiate.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/Runtime.h"
+#include "LineBenchWorld.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics2d/Physics2DComponents.h"
 #include "engine/physics2d/PolygonPathResolver.h"
-#include "engine/render/RenderComponents.h"
-#include "game/stage/Line.h"
-#include "game/stage/StageComponents.h"
 
 namespace {
 
@@ -35,10 +28,7 @@ template <class F> std::vector<Vector3> Spaced(int count, float step, F at) {
 // The gentle wave of the drawing benchmark.
 std::vector<Vector3> PlainStroke(int count) {
     std::vector<Vector3> points;
-    for (int i = 0; i < count; ++i) {
-        float s = i * 0.11f;
-        points.push_back({s * 0.3f - 8.0f, std::sin(s) * 2.0f, 0});
-    }
+    for (int i = 0; i < count; ++i) points.push_back(LineBenchWorld::WavePoint(i));
     return points;
 }
 
@@ -69,17 +59,7 @@ std::vector<Vector3> Star(int count) {
 }
 
 struct ReleaseBench {
-    ReleaseBench() {
-        auto& registry = engine::ComponentRegistry::Get();
-        engine::RegisterPhysics2DComponents(registry);
-        engine::RegisterPhysics2DAssets();
-        engine::RegisterRenderComponents(registry);
-        engine::RegisterRenderAssets();
-        App::Vorro::RegisterStageComponents(registry);
-        engine::InitAssets(VORRO_ASSET_DIR);
-        prefab = engine::Resources::LoadPrefab("Line");
-        host = engine::Entik::Create("host")->AddComponent<engine::Component>();
-    }
+    ReleaseBench() { host = engine::Entik::Create("host")->AddComponent<engine::Component>(); }
     void Release(benchmark::State& state, const std::vector<Vector3>& points) {
         size_t pieces = 0;
         for (auto _ : state) {
@@ -87,11 +67,11 @@ struct ReleaseBench {
             Line* line = Drawn(points);
             state.ResumeTiming();
             host->StartCoroutine(line->Done());
-            rt.Frame();  // the first physics step builds the body's shapes
+            world.rt.Frame();  // the first physics step builds the body's shapes
             state.PauseTiming();
             if (pieces == 0) pieces = PieceCount(*line);
             engine::Object::DestroyImmediate(line->entik());
-            rt.Frame();
+            world.rt.Frame();
             state.ResumeTiming();
         }
         state.counters["points"] = static_cast<double>(points.size());
@@ -100,7 +80,7 @@ struct ReleaseBench {
     // The line as the player leaves it: drawn point by point, its mesh built from all of them
     // (built once here, as the last point builds it, so that setting up stays quick).
     Line* Drawn(const std::vector<Vector3>& points) {
-        Line* line = engine::Instantiate(prefab)->GetComponent<Line>();
+        Line* line = world.NewLine();
         line->AddPoints(points.front());
         std::vector<Vector3> accepted{points.front()};
         for (const Vector3& p : points)
@@ -112,8 +92,7 @@ struct ReleaseBench {
         std::vector<std::vector<engine::Vector2>> paths{line.GetPolygonColliderPath()};
         return engine::PolygonPathResolver::Resolve(paths, 8).pieces.size();
     }
-    engine::Runtime rt;
-    engine::Entik* prefab = nullptr;
+    LineBenchWorld world;
     engine::Component* host = nullptr;
 };
 
