@@ -106,6 +106,53 @@ bool MakePolygon(const std::vector<Vector2>& points, float radius, b2PolygonShap
 }
 
 // Box2D leaves sleeping bodies asleep when what holds them moves or goes away.
+// Shapes given to the broad phase in the order of a curve that fills the plane (Morton order):
+// each part of its tree then covers one compact area. Given along a stroke that crosses itself
+// again and again, they build a tree whose parts all overlap, and the pairing of a new body's
+// thousands of shapes on its first step costs several times as much.
+constexpr size_t kSpatialOrderFrom = 64;
+
+uint32_t SpreadBits(uint32_t v) {
+    v &= 0xFFFF;
+    v = (v | (v << 8)) & 0x00FF00FF;
+    v = (v | (v << 4)) & 0x0F0F0F0F;
+    v = (v | (v << 2)) & 0x33333333;
+    v = (v | (v << 1)) & 0x55555555;
+    return v;
+}
+
+Vector2 CentreOf(const ShapeGeometry2D& g) {
+    if (g.kind == ShapeGeometry2D::Kind::Circle || g.points.empty()) return g.center;
+    Vector2 sum;
+    for (Vector2 p : g.points) sum = sum + p;
+    return sum / static_cast<float>(g.points.size());
+}
+
+void SortBySpace(std::vector<ShapeGeometry2D>& geometry) {
+    std::vector<Vector2> centres;
+    centres.reserve(geometry.size());
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const ShapeGeometry2D& g : geometry) {
+        Vector2 c = CentreOf(g);
+        if (!box2d::IsFinite(c)) c = {};
+        centres.push_back(c);
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    float span = std::max({hi.x - lo.x, hi.y - lo.y, 1e-6f});
+    std::vector<std::pair<uint32_t, uint32_t>> keys;  // (Morton code, index)
+    keys.reserve(geometry.size());
+    for (uint32_t i = 0; i < centres.size(); ++i) {
+        auto cell = [&](float v, float from) { return static_cast<uint32_t>((v - from) / span * 65535.0f); };
+        keys.emplace_back(SpreadBits(cell(centres[i].x, lo.x)) | SpreadBits(cell(centres[i].y, lo.y)) << 1, i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<ShapeGeometry2D> sorted;
+    sorted.reserve(geometry.size());
+    for (const auto& [key, i] : keys) sorted.push_back(std::move(geometry[i]));
+    geometry = std::move(sorted);
+}
+
 void WakeTouching(b2Body* body) {
     body->SetAwake(true);
     for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
@@ -361,6 +408,7 @@ void Physics2DWorld::BuildFixtures(Collider2D* c) {
 
     std::vector<ShapeGeometry2D> geometry;
     c->BuildGeometry(scale, geometry);
+    if (geometry.size() > kSpatialOrderFrom) SortBySpace(geometry);
 
     const PhysicsMaterial2D& material = EffectiveMaterial(c);
     c->builtMaterial_ = &material;

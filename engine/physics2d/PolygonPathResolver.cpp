@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <numbers>
 #include <numeric>
 
 #include <polyclipping/clipper.hpp>
@@ -462,7 +463,7 @@ int ConvexSense(const Path& loop) {
         }
     }
     // All turns one way but round more than once is a star drawn in one line, not convex.
-    if (n > 3 && std::fabs(std::fabs(turning) - 2.0 * 3.14159265358979323846) > 1.0) return 0;
+    if (n > 3 && std::fabs(std::fabs(turning) - 2.0 * std::numbers::pi) > 1.0) return 0;
     return sense;
 }
 
@@ -475,7 +476,8 @@ void SplitIntoLoops(const Path& path, std::vector<Loop>& loops) {
     std::vector<uint32_t> idOfFirst(path.size());
     uint32_t distinct = 0;
     for (uint32_t i = 0; i < path.size(); ++i) {
-        uint64_t h = (static_cast<uint64_t>(path[i].X) * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(path[i].Y) * 0xC2B2AE3D27D4EB4Full);
+        uint64_t h = (static_cast<uint64_t>(path[i].X) * 0x9E3779B97F4A7C15ull) ^
+                     (static_cast<uint64_t>(path[i].Y) * 0xC2B2AE3D27D4EB4Full);
         size_t slot = static_cast<size_t>(h ^ (h >> 29)) & (slots - 1);
         while (table[slot] != UINT32_MAX && !SamePoint(path[table[slot]], path[i])) slot = (slot + 1) & (slots - 1);
         if (table[slot] == UINT32_MAX) {
