@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/ComponentCatalog.h"
+#include "app/InputScreenMapping.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -21,6 +22,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowRenderBackend.h"
+#include "engine/ui/Screen.h"
 #include "game/services/FastBlur.h"
 #include "game/stage/Line.h"
 #include "game/stage/StageCreator.h"
@@ -95,6 +97,16 @@ struct StageRun {
         if (backend) rt.Module<engine::RenderSystem>().SetBackend(std::move(backend));
         if (withSolution) {
             auto script = engine::ScriptedInput::LoadFile(SolutionPath(stage));
+            // Recorded at 540x960: fitted to the screen as the game fits it, so the strokes land
+            // where they were drawn at every size.
+            if (auto recorded = script ? script.input->screenSize() : std::nullopt) {
+                engine::Vector2 from = *recorded;
+                script.input->SetPositionMapper([from](engine::Vector2 p) {
+                    engine::Vector2 screen{static_cast<float>(engine::Screen::width()),
+                                           static_cast<float>(engine::Screen::height())};
+                    return vorro_app::InputScreenMapping::Map(p, from, screen, engine::Camera::main());
+                });
+            }
             if (script) rt.Module<engine::InputSystem>().SetBackend(std::move(script.input));
         }
         rt.LoadSceneNow("VorroStage");
