@@ -140,6 +140,8 @@ void BM_Stage12Solved(benchmark::State& state) {
     state.counters["triangles"] = run.rt.Module<engine::RenderSystem>().lastFrameStats().trianglesDrawn;
     state.counters["draw_calls"] = run.rt.Module<engine::RenderSystem>().lastFrameStats().drawCalls;
     state.counters["cameras"] = run.rt.Module<engine::RenderSystem>().lastFrameStats().cameras;
+    state.counters["meshes_rebuilt"] = run.rt.Module<engine::RenderSystem>().lastFrameStats().meshesRebuilt;
+    state.counters["meshes_reused"] = run.rt.Module<engine::RenderSystem>().lastFrameStats().meshesReused;
 }
 BENCHMARK(BM_Stage12Solved)
     ->ArgsProduct({{kNull, kSoftware, kOpenGl}, {540, 1080}})

@@ -285,6 +285,7 @@ void CameraPass::StartRun(GeometryRun& run, const Surface& s, int order, bool ke
     run.queue = s.queue * 2 + (s.blend != BlendMode::Opaque ? 1 : 0);
     run.order = order;
     run.buildStamp = NextStamp();
+    run.layoutStamp = run.buildStamp;
 }
 
 void CameraPass::AddMesh(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld, const Material* material,
@@ -324,6 +325,17 @@ void CameraPass::AddMesh(const Mesh& mesh, int subMesh, const Matrix4x4& localTo
 void CameraPass::FillMesh(GeometryRun& run, const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
                           const Material* material, int sortingOrder) {
     ++rebuilt_;
+    // The filling before this one, to tell whether the triangles still sort as they did.
+    const uint64_t layout = run.layoutStamp;
+    const int queue = run.queue, order = run.order;
+    previousKeys_.swap(run.depthKeys);  // the fill paths size or empty the keys themselves
+    FillTriangles(run, mesh, subMesh, localToWorld, material, sortingOrder);
+    if (layout != 0 && run.queue == queue && run.order == order && run.depthKeys == previousKeys_)
+        run.layoutStamp = layout;
+}
+
+void CameraPass::FillTriangles(GeometryRun& run, const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
+                               const Material* material, int sortingOrder) {
     const auto& indices = mesh.GetTriangles(subMesh);
     Matrix4x4 toView = view_ * localToWorld;
     run.submitted = static_cast<int>(indices.size() / 3);
@@ -860,19 +872,61 @@ void CameraPass::SortAndBatch() {
     batchCount_ = 0;
     if (n == 0) return;
 
-    // Triangles sort by queue, then order, then depth, then the order they were added in: each
-    // (queue, order) group sorts by depth, ties kept in the order added. The triangles of runs
-    // kept from an earlier frame keep their sorted order from frame to frame while the same
-    // fillings come in the same order; only this frame's are sorted, then merged with them.
+    // Drawing goes by queue, then order. Within a (queue, order) group, opaque meshes go front
+    // to back by their nearest triangle, each one's triangles as it made them (the depth buffer
+    // resolves what hides what; near first lets hidden pixels fail early). Blended triangles
+    // sort far to near one by one, ties kept in the order added; the triangles of runs that
+    // sort as they did in an earlier frame keep their sorted order from frame to frame while
+    // the same layouts come in the same order, and only the others are sorted, then merged
+    // with them.
     groups_.clear();
     for (const GeometryRun* run : runs_)
         if (!run->depthKeys.empty()) groups_.emplace_back(run->queue, run->order);
     std::sort(groups_.begin(), groups_.end());
     groups_.erase(std::unique(groups_.begin(), groups_.end()), groups_.end());
-    triangles_.resize(n);
+    segments_.clear();
     styles_.clear();
-    size_t next = 0;
+    auto styleOf = [&](const GeometryRun& run) {
+        // Triangles sharing a texture and blend share a style number, compared when batching.
+        uint32_t style = 0;
+        while (style < styles_.size() && (styles_[style].first != run.texture || styles_[style].second != run.blend))
+            ++style;
+        if (style == styles_.size()) styles_.emplace_back(run.texture, run.blend);
+        return style;
+    };
+    // Triangles next to each other in memory and in drawing order, of one style, go as one.
+    auto add = [&](const ScreenVertex* vertices, uint32_t count, uint32_t style, uint32_t kept) {
+        if (!segments_.empty()) {
+            Segment& last = segments_.back();
+            if (last.style == style && last.kept == kept && last.vertices + 3 * static_cast<size_t>(last.count) == vertices) {
+                last.count += count;
+                return;
+            }
+        }
+        segments_.push_back({vertices, count, style, kept});
+    };
     for (const auto& group : groups_) {
+        const bool opaque = group.first % 2 == 0;
+        if (opaque) {
+            meshOrder_.clear();
+            uint32_t place = 0;
+            for (uint32_t r = 0; r < runs_.size(); ++r) {
+                const GeometryRun* run = runs_[r];
+                if (run->depthKeys.empty() || run->queue != group.first || run->order != group.second) continue;
+                uint32_t nearest = *std::min_element(run->depthKeys.begin(), run->depthKeys.end());
+                meshOrder_.push_back((static_cast<uint64_t>(nearest) << 32) | place++);
+                opaqueRuns_.resize(place);
+                opaqueRuns_[place - 1] = run;
+            }
+            // Ties in the order added.
+            std::sort(meshOrder_.begin(), meshOrder_.end());
+            for (uint64_t item : meshOrder_) {
+                const GeometryRun* run = opaqueRuns_[item & 0xFFFFFFFFu];
+                add(run->vertices.data(), static_cast<uint32_t>(run->depthKeys.size()), styleOf(*run),
+                    run->buildStamp < frameStamp_ ? 1u : 0u);
+            }
+            continue;
+        }
         stillRuns_.clear();
         signature_.clear();
         items_.clear();
@@ -881,16 +935,11 @@ void CameraPass::SortAndBatch() {
         for (const GeometryRun* run : runs_) {
             if (run->depthKeys.empty() || run->queue != group.first || run->order != group.second) continue;
             ++place;
-            // Triangles sharing a texture and blend share a style number, compared when batching.
-            uint32_t style = 0;
-            while (style < styles_.size() &&
-                   (styles_[style].first != run->texture || styles_[style].second != run->blend))
-                ++style;
-            if (style == styles_.size()) styles_.emplace_back(run->texture, run->blend);
-            if (run->buildStamp < frameStamp_) {
-                // Filled in an earlier frame, so unchanged since.
-                stillRuns_.push_back({run, place, style});
-                signature_.push_back(run->buildStamp);
+            uint32_t style = styleOf(*run);
+            if (run->layoutStamp < frameStamp_) {
+                // Sorting as it did in an earlier frame: filled then, or since to the same keys.
+                stillRuns_.push_back({run, place, style, run->buildStamp < frameStamp_ ? 1u : 0u});
+                signature_.push_back(run->layoutStamp);
                 continue;
             }
             const ScreenVertex* v = run->vertices.data();
@@ -924,10 +973,9 @@ void CameraPass::SortAndBatch() {
         const StillItem* aEnd = a + still.items.size();
         const uint64_t* b = items_.data();
         const uint64_t* bEnd = b + items_.size();
-        SortedTriangle* out = triangles_.data() + next;
         auto takeStill = [&] {
             const StillRun& r = stillRuns_[a->run];
-            *out++ = {r.run->vertices.data() + 3 * static_cast<size_t>(a->local), r.style, 1};
+            add(r.run->vertices.data() + 3 * static_cast<size_t>(a->local), 1, r.style, r.kept);
             ++a;
         };
         while (a != aEnd && b != bEnd) {
@@ -936,63 +984,58 @@ void CameraPass::SortAndBatch() {
             if (a->key < key || (a->key == key && stillRuns_[a->run].place < f.place)) {
                 takeStill();
             } else {
-                *out++ = {f.vertices, f.style, 0};
+                add(f.vertices, 1, f.style, 0);
                 ++b;
             }
         }
         while (a != aEnd) takeStill();
         for (; b != bEnd; ++b) {
             const FreshTriangle& f = fresh_[*b & 0xFFFFFFFFu];
-            *out++ = {f.vertices, f.style, 0};
+            add(f.vertices, 1, f.style, 0);
         }
-        next = static_cast<size_t>(out - triangles_.data());
     }
     // Orders of groups this frame did not draw go.
     stillOrders_.erase(std::remove_if(stillOrders_.begin(), stillOrders_.end(),
                                       [&](const StillOrder& o) { return o.frame != frameStamp_; }),
                        stillOrders_.end());
 
-    // Runs of triangles sharing a texture and blend become one batch each. A batch made of the
-    // very triangles it held last frame, all from runs not refilled since, is left as it is.
+    // Segments sharing a texture and blend become one batch each. A batch copies only what is
+    // not already in place: a segment is, when the batch held the very same one (same
+    // triangles, from a run not refilled since) at the same place last frame.
+    const size_t count = segments_.size();
     size_t i = 0;
-    while (i < n) {
-        const uint32_t style = triangles_[i].style;
-        size_t end = i + 1;
-        while (end < n && triangles_[end].style == style) ++end;
+    while (i < count) {
+        const uint32_t style = segments_[i].style;
+        size_t end = i + 1, triangles = segments_[i].count;
+        while (end < count && segments_[end].style == style) triangles += segments_[end++].count;
         const size_t b = batchCount_;
         if (batchCount_ == batches_.size()) batches_.emplace_back();
         Batch& batch = batches_[batchCount_++];
-        const bool sameLook = batch.texture == styles_[style].first && batch.blend == styles_[style].second;
         batch.texture = styles_[style].first;
         batch.blend = styles_[style].second;
+        const Segment* held = nullptr;
+        size_t heldCount = 0;
         if (b < lastRanges_.size()) {
             auto [from, to] = lastRanges_[b];
-            bool same = sameLook && to - from == end - i;
-            for (size_t k = 0; same && k < end - i; ++k) {
-                const SortedTriangle& now = triangles_[i + k];
-                same = now.kept && now.vertices == lastTriangles_[from + k].vertices;
-            }
-            if (same) {
-                lastRanges_[b] = {i, end};
-                i = end;
-                continue;
-            }
+            held = lastSegments_.data() + from;
+            heldCount = to - from;
             lastRanges_[b] = {i, end};
         } else {
             lastRanges_.emplace_back(i, end);
         }
-        batch.vertices.resize((end - i) * 3);
+        batch.vertices.resize(triangles * 3);
         ScreenVertex* out = batch.vertices.data();
-        for (; i < end; ++i) {
-            const ScreenVertex* v = triangles_[i].vertices;
-            out[0] = v[0];
-            out[1] = v[1];
-            out[2] = v[2];
-            out += 3;
+        bool inPlace = held != nullptr;  // every segment so far where last frame's was
+        for (size_t k = 0; i < end; ++i, ++k) {
+            const Segment& now = segments_[i];
+            inPlace = inPlace && k < heldCount && held[k].count == now.count;
+            if (!(inPlace && now.kept && held[k].vertices == now.vertices))
+                std::copy_n(now.vertices, 3 * static_cast<size_t>(now.count), out);
+            out += 3 * static_cast<size_t>(now.count);
         }
     }
     lastRanges_.resize(batchCount_);
-    std::swap(triangles_, lastTriangles_);
+    std::swap(segments_, lastSegments_);
 }
 
 CameraPass::StillOrder& CameraPass::StillOrderFor(std::pair<int, int> group) {

@@ -2,13 +2,14 @@
 // One camera's drawing of a frame: renderers add world-space geometry, the pass culls what
 // lies outside the view, lights the rest, clips it at the near plane, projects each vertex once,
 // culls back faces and hands the backend batches of triangles that share a texture and blend.
-// Opaque triangles are drawn front to back and resolved by the depth buffer; blended ones are
-// sorted far to near after them. Only a large blended triangle whose depth varies across it is
-// split, so it sorts against the blended geometry around it.
+// Opaque meshes are drawn front to back and resolved by the depth buffer; blended triangles
+// are sorted far to near after them. Only a large blended triangle whose depth varies across
+// it is split, so it sorts against the blended geometry around it.
 // The renderer keeps one pass per camera from frame to frame: sub-meshes added with a
 // GeometryCache keep their finished triangles there while nothing they were made from changes,
 // and a frame made wholly of unchanged triangles re-sends the last frame's batches; otherwise
-// the unchanged triangles keep their sorted order and only the new ones are sorted into it.
+// blended triangles that sort as before keep their sorted order, only the others are sorted
+// into it, and batches copy only what is not already in place.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -86,10 +87,12 @@ private:
         Vector2 uv;
     };
     using Surface = SurfaceInfo;
-    // A triangle laid out for sorting: its vertices, its texture and blend (a style number),
-    // and whether its run was filled before this frame.
-    struct SortedTriangle {
+    // Triangles in drawing order that lie side by side in one run's storage: where they are,
+    // how many, their texture and blend (a style number), and whether their run was filled
+    // before this frame.
+    struct Segment {
         const ScreenVertex* vertices;
+        uint32_t count;
         uint32_t style;
         uint32_t kept;
     };
@@ -106,6 +109,8 @@ private:
                   int sortingOrder) const;
     void FillMesh(GeometryRun& run, const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
                   const Material* material, int sortingOrder);
+    void FillTriangles(GeometryRun& run, const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
+                       const Material* material, int sortingOrder);
     // keepStorage leaves the run's vertices and keys for the caller to size or empty.
     void StartRun(GeometryRun& run, const Surface& s, int order, bool keepStorage = false);
     GeometryRun& TransientRun();
@@ -180,6 +185,7 @@ private:
     };
     std::vector<KnownSurface> quadSurfaces_;
     std::vector<ScreenVertex> projected_;
+    std::vector<uint32_t> previousKeys_;
     std::vector<uint8_t> shaded_;
     int submitted_ = 0;
     int reused_ = 0, rebuilt_ = 0;
@@ -188,8 +194,8 @@ private:
     std::vector<uint64_t> stamps_, lastStamps_;
     bool haveLast_ = false;
     std::vector<std::pair<int, int>> groups_;
-    // A group's triangles from runs kept from earlier frames, in sorted order, while the same
-    // fillings (signature: their build stamps in the order added) come in.
+    // A group's triangles from runs sorting as in earlier frames, in sorted order, while the
+    // same layouts (signature: their layout stamps in the order added) come in.
     struct StillItem {
         uint32_t key;
         uint32_t run;    // among the group's kept runs
@@ -205,6 +211,7 @@ private:
         const GeometryRun* run;
         uint32_t place;  // among all the group's runs this frame
         uint32_t style;
+        uint32_t kept;  // not refilled this frame
     };
     struct FreshTriangle {
         const ScreenVertex* vertices;
@@ -219,9 +226,12 @@ private:
     std::vector<FreshTriangle> fresh_;
     // This frame's triangles: depth key above their place in fresh_.
     std::vector<uint64_t> items_, sorted_;
-    // Every triangle in drawing order, this frame's and the last batched one's, and which of
-    // the last ones each batch holds.
-    std::vector<SortedTriangle> triangles_, lastTriangles_;
+    // Opaque meshes of a group: nearest depth key above their place.
+    std::vector<uint64_t> meshOrder_;
+    std::vector<const GeometryRun*> opaqueRuns_;
+    // Everything in drawing order, this frame's and the last batched one's, and which of the
+    // last ones each batch holds.
+    std::vector<Segment> segments_, lastSegments_;
     std::vector<std::pair<size_t, size_t>> lastRanges_;
     std::vector<std::pair<const Texture*, BlendMode>> styles_;
     std::vector<Batch> batches_;

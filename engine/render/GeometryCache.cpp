@@ -15,6 +15,7 @@ void GeometryRun::Reset() {
     depthKeys.clear();
     texture = nullptr;
     submitted = 0;
+    layoutStamp = 0;
 }
 
 std::shared_ptr<GeometryRun> GeometryCache::RunFor(uint64_t passId, int subMesh) {

@@ -59,6 +59,10 @@ struct GeometryRun {
     // Unique to each filling of the run, so a frame made of the same fillings as the last one
     // is known to hand the backend the same triangles.
     uint64_t buildStamp = 0;
+    // Kept across fillings that come to the same depth keys in the same queue and order (a
+    // ball rolling in the plane of the screen): its triangles then sort as they did, so the
+    // pass keeps their sorted order and only copies their new vertices.
+    uint64_t layoutStamp = 0;
     // The frame (of the pass that holds the run) that last used it: a run already handed to
     // this frame is not refilled under it.
     uint64_t usedInFrame = 0;
