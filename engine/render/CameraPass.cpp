@@ -742,9 +742,15 @@ void CameraPass::AddQuads(const std::vector<WorldQuad>& quads, const Material* m
             v[i].color = color;
             v[i].uv = uv[i];
         }
-        // Particles face the camera: one depth across each, so they are never split.
-        AddViewTriangle(v[0], v[3], v[2], s, false);
-        AddViewTriangle(v[0], v[2], v[1], s, false);
+        // Particles face the camera: one depth across each, so they are never split or clipped
+        // (wholly behind the near plane or beyond the far one, or not at all), and each corner
+        // is projected once for both halves.
+        if (c.z < near_ || c.z > far_) continue;
+        ScreenVertex p[4];
+        for (int i = 0; i < 4; ++i) p[i] = Project(v[i]);
+        const float depth = (c.z + c.z + c.z) / 3.0f;  // as for any other triangle
+        if (!OffScreen(p[0], p[3], p[2])) AddScreenTriangle(p[0], p[3], p[2], depth, s, false);
+        if (!OffScreen(p[0], p[2], p[1])) AddScreenTriangle(p[0], p[2], p[1], depth, s, false);
     }
     current_ = nullptr;
     Use(run, nullptr);
@@ -910,11 +916,13 @@ void CameraPass::SortAndBatch() {
         if (opaque) {
             meshOrder_.clear();
             uint32_t place = 0;
-            for (uint32_t r = 0; r < runs_.size(); ++r) {
-                const GeometryRun* run = runs_[r];
+            for (GeometryRun* run : runs_) {
                 if (run->depthKeys.empty() || run->queue != group.first || run->order != group.second) continue;
-                uint32_t nearest = *std::min_element(run->depthKeys.begin(), run->depthKeys.end());
-                meshOrder_.push_back((static_cast<uint64_t>(nearest) << 32) | place++);
+                if (run->nearestOf != run->buildStamp) {
+                    run->nearestKey = *std::min_element(run->depthKeys.begin(), run->depthKeys.end());
+                    run->nearestOf = run->buildStamp;
+                }
+                meshOrder_.push_back((static_cast<uint64_t>(run->nearestKey) << 32) | place++);
                 opaqueRuns_.resize(place);
                 opaqueRuns_[place - 1] = run;
             }

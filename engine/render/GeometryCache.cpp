@@ -16,6 +16,7 @@ void GeometryRun::Reset() {
     texture = nullptr;
     submitted = 0;
     layoutStamp = 0;
+    nearestOf = 0;
 }
 
 std::shared_ptr<GeometryRun> GeometryCache::RunFor(uint64_t passId, int subMesh) {

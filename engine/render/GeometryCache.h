@@ -63,6 +63,9 @@ struct GeometryRun {
     // ball rolling in the plane of the screen): its triangles then sort as they did, so the
     // pass keeps their sorted order and only copies their new vertices.
     uint64_t layoutStamp = 0;
+    // The nearest depth key, worked out once per filling (the filling's build stamp).
+    uint32_t nearestKey = 0;
+    uint64_t nearestOf = 0;
     // The frame (of the pass that holds the run) that last used it: a run already handed to
     // this frame is not refilled under it.
     uint64_t usedInFrame = 0;

@@ -37,25 +37,40 @@ Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Mul(sizeDe
 Vector2 RectTransform::offsetMax() const { return anchoredPosition_ + Mul(sizeDelta_, Vector2{1, 1} - pivot_); }
 
 void RectTransform::set_offsetMin(Vector2 v) {
+    held_ = false;
     Vector2 delta = v - offsetMin();
     sizeDelta_ -= delta;
     anchoredPosition_ += Mul(delta, Vector2{1, 1} - pivot_);
 }
 
 void RectTransform::set_offsetMax(Vector2 v) {
+    held_ = false;
     Vector2 delta = v - offsetMax();
     sizeDelta_ += delta;
     anchoredPosition_ += Mul(delta, pivot_);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    held_ = false;
     Rect parent = parentRect() ? parentRect()->rect() : Rect{};
     if (axis == 0) sizeDelta_.x = size - parent.width * (anchorMax_.x - anchorMin_.x);
     else sizeDelta_.y = size - parent.height * (anchorMax_.y - anchorMin_.y);
 }
 
 Vector3 RectTransform::localScale() const { return transform()->localScale(); }
-void RectTransform::set_localScale(Vector3 s) { transform()->set_localScale(s); }
+void RectTransform::set_localScale(Vector3 s) {
+    held_ = false;
+    transform()->set_localScale(s);
+}
+
+void RectTransform::HoldLayout() {
+    held_ = false;
+    Rect r = rect();
+    Affine2D m = localToScreen();
+    heldRect_ = r;
+    heldToScreen_ = m;
+    held_ = true;
+}
 
 RectTransform* RectTransform::parentRect() const {
     for (Transform* t = transform()->parent(); t; t = t->parent())
@@ -71,6 +86,7 @@ Canvas* RectTransform::rootCanvas() const {
 }
 
 Rect RectTransform::rect() const {
+    if (held_) return heldRect_;
     if (IsRootCanvasOf(*this)) {
         Vector2 size = ScreenSize() / GetComponent<Canvas>()->scaleFactor();
         return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
@@ -87,6 +103,7 @@ Rect RectTransform::rect() const {
 }
 
 Affine2D RectTransform::localToScreen() const {
+    if (held_) return heldToScreen_;
     if (IsRootCanvasOf(*this)) {
         float sf = GetComponent<Canvas>()->scaleFactor();
         return Affine2D::Translate(ScreenSize() * 0.5f) * Affine2D::Scale({sf, sf});

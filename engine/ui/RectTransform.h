@@ -20,15 +20,30 @@ public:
     void Reflect(Reflector& r) override;
 
     Vector2 anchorMin() const { return anchorMin_; }
-    void set_anchorMin(Vector2 v) { anchorMin_ = v; }
+    void set_anchorMin(Vector2 v) {
+        anchorMin_ = v;
+        held_ = false;
+    }
     Vector2 anchorMax() const { return anchorMax_; }
-    void set_anchorMax(Vector2 v) { anchorMax_ = v; }
+    void set_anchorMax(Vector2 v) {
+        anchorMax_ = v;
+        held_ = false;
+    }
     Vector2 pivot() const { return pivot_; }
-    void set_pivot(Vector2 v) { pivot_ = v; }
+    void set_pivot(Vector2 v) {
+        pivot_ = v;
+        held_ = false;
+    }
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void set_sizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void set_sizeDelta(Vector2 v) {
+        sizeDelta_ = v;
+        held_ = false;
+    }
     Vector2 anchoredPosition() const { return anchoredPosition_; }
-    void set_anchoredPosition(Vector2 v) { anchoredPosition_ = v; }
+    void set_anchoredPosition(Vector2 v) {
+        anchoredPosition_ = v;
+        held_ = false;
+    }
     // Lower-left corner relative to the lower-left anchor, and upper-right relative to the upper-right.
     Vector2 offsetMin() const;
     void set_offsetMin(Vector2 v);
@@ -49,6 +64,13 @@ public:
     bool ContainsScreenPoint(Vector2 screenPoint) const;
     Vector2 ScreenToLocal(Vector2 screenPoint) const;
 
+    // While held, rect() and localToScreen() give what they came to when the layout was held,
+    // without walking up the parents again: for a pass over a whole hierarchy that moves
+    // nothing in it (drawing, hit tests), holding parents before children. Changing this
+    // element's own layout lets go of it.
+    void HoldLayout();
+    void ReleaseLayout() { held_ = false; }
+
     RectTransform* parentRect() const;
     // The root canvas this element is drawn on, if any.
     Canvas* rootCanvas() const;
@@ -59,6 +81,9 @@ private:
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.0f, 100.0f};
     Vector2 anchoredPosition_;
+    bool held_ = false;
+    Rect heldRect_;
+    Affine2D heldToScreen_;
 };
 
 }  // namespace engine

@@ -65,23 +65,38 @@ std::vector<Canvas*> UISystem::canvases() const {
     return out;
 }
 
-void UISystem::CollectGraphics(Canvas& canvas, std::vector<Graphic*>& out) {
+void UISystem::CollectGraphics(Canvas& canvas, std::vector<Graphic*>& out, std::vector<Ref<RectTransform>>* held) {
     canvas.entik()->VisitHierarchy(
         [&](Entik* e) {
-            for (auto* g : e->GetComponents<Graphic>())
-                if (g->isActiveAndEnabled()) out.push_back(g);
+            for (auto& c : e->components()) {
+                if (held)
+                    if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
+                        rt->HoldLayout();
+                        held->emplace_back(rt);
+                        continue;
+                    }
+                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
+            }
         },
         false);
+}
+
+void UISystem::ReleaseLayouts(std::vector<Ref<RectTransform>>& held) {
+    for (auto& rt : held)
+        if (rt) rt->ReleaseLayout();
+    held.clear();
 }
 
 std::vector<Graphic*> UISystem::RaycastAll(Vector2 p) const {
     std::vector<Graphic*> hits;
     auto list = canvases();
+    std::vector<Ref<RectTransform>> held;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         std::vector<Graphic*> graphics;
-        CollectGraphics(**it, graphics);
+        CollectGraphics(**it, graphics, &held);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
             if ((*g)->raycastTarget() && (*g)->Raycast(p)) hits.push_back(*g);
+        ReleaseLayouts(held);
     }
     return hits;
 }
@@ -174,14 +189,16 @@ void UISystem::Draw() {
     UIMesh mesh;
     mesh.wantsTextures = rs.backend().drawsPixels();
     std::vector<ScreenVertex> scratch;
+    std::vector<Ref<RectTransform>> held;
     for (Canvas* canvas : canvases()) {
         Ref<Canvas> alive(canvas);
         std::vector<Graphic*> graphics;
-        CollectGraphics(*canvas, graphics);
+        CollectGraphics(*canvas, graphics, &held);
         for (Graphic* g : graphics) {
             Ref<Graphic> keep(g);
             if (keep) DrawGraphic(*g, mesh, scratch);
         }
+        ReleaseLayouts(held);
         if (!alive) break;
     }
 }

@@ -19,6 +19,7 @@ namespace engine {
 class Canvas;
 class Component;
 class Graphic;
+class RectTransform;
 
 class UISystem : public EngineModule, public IPointerOverUiTester {
 public:
@@ -47,8 +48,11 @@ public:
     void Draw();
 
 private:
-    // Graphics of a canvas in drawing order.
-    static void CollectGraphics(Canvas& canvas, std::vector<Graphic*>& out);
+    // Graphics of a canvas in drawing order; with `held`, every element's layout is held on the
+    // way down (parents first) and listed there, for ReleaseLayouts once the pass is done.
+    static void CollectGraphics(Canvas& canvas, std::vector<Graphic*>& out,
+                                std::vector<Ref<RectTransform>>* held = nullptr);
+    static void ReleaseLayouts(std::vector<Ref<RectTransform>>& held);
     void DrawGraphic(Graphic& g, UIMesh& mesh, std::vector<ScreenVertex>& scratch);
 
     std::vector<Ref<Canvas>> canvases_;

@@ -109,3 +109,28 @@ TEST(ScreenTest, SafeAreaLeavesOutASimulatedCutout) {
 }
 
 }  // namespace
+
+// Drawing works out each element's layout once, parents first; nothing of that may stay behind
+// the frame: moving a parent afterwards moves its child, for hit tests and the next frame alike.
+TEST(LayoutTest, ALayoutChangedAfterAFrameIsSeenAtOnce) {
+    UITestScene ui(750, 1334);
+    auto* panel = ui.AddRect("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, {0, 0});
+    auto* dot = ui.AddRect("Dot", panel->transform(), {0, 0}, {0, 0}, {0, 0}, {40, 40}, {10, 10});
+    ui.AddImage(panel, Color::blue());
+    ui.AddImage(dot, Color::red());
+    ui.Render();
+    ExpectCorners(dot, 275 + 10, 567 + 10, 275 + 50, 567 + 50);
+    EXPECT_TRUE(IsColor(ui.Pixel(305, 597), 255, 0, 0));
+
+    panel->set_anchoredPosition({-200, 300});
+    ExpectCorners(dot, 75 + 10, 867 + 10, 75 + 50, 867 + 50);
+    EXPECT_TRUE(dot->ContainsScreenPoint({105, 897}));
+    EXPECT_FALSE(dot->ContainsScreenPoint({305, 597}));
+    ui.Render();
+    EXPECT_TRUE(IsColor(ui.Pixel(105, 897), 255, 0, 0));
+    EXPECT_TRUE(IsColor(ui.Pixel(305, 597), 0, 0, 0));
+
+    // Scale and turn, through the Transform, are seen too.
+    panel->transform()->set_localScale({2, 2, 1});
+    ExpectCorners(dot, 175 - 180, 967 - 180, 175 - 100, 967 - 100);
+}
