@@ -48,6 +48,28 @@ uint32_t DepthKey(float depth) {
     return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 
+// What turns normals as `m` turns surfaces, up to scale (normals are normalised after it): the
+// cofactors of its 3 x 3 part, which are its inverse transposed times its determinant, with the
+// determinant's sign taken out so a mirroring matrix still turns normals outwards.
+Matrix4x4 NormalMatrix(const Matrix4x4& m) {
+    const float(&a)[4][4] = m.m;
+    Matrix4x4 c = Matrix4x4::identity();
+    c.m[0][0] = a[1][1] * a[2][2] - a[1][2] * a[2][1];
+    c.m[0][1] = a[1][2] * a[2][0] - a[1][0] * a[2][2];
+    c.m[0][2] = a[1][0] * a[2][1] - a[1][1] * a[2][0];
+    c.m[1][0] = a[0][2] * a[2][1] - a[0][1] * a[2][2];
+    c.m[1][1] = a[0][0] * a[2][2] - a[0][2] * a[2][0];
+    c.m[1][2] = a[0][1] * a[2][0] - a[0][0] * a[2][1];
+    c.m[2][0] = a[0][1] * a[1][2] - a[0][2] * a[1][1];
+    c.m[2][1] = a[0][2] * a[1][0] - a[0][0] * a[1][2];
+    c.m[2][2] = a[0][0] * a[1][1] - a[0][1] * a[1][0];
+    const float det = a[0][0] * c.m[0][0] + a[0][1] * c.m[0][1] + a[0][2] * c.m[0][2];
+    if (det < 0.0f)
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k) c.m[r][k] = -c.m[r][k];
+    return c;
+}
+
 const Texture* DefaultParticleTexture() {
     // Made once and never changed, shared by every particle material without a texture.
     static const std::shared_ptr<Texture2D> texture = Texture2D::RadialFalloff(32);
@@ -59,12 +81,7 @@ static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(Color) == 4 * sizeo
               sizeof(Color32) == sizeof(uint32_t));
 // Four lanes at once, each with the very operations, in the same order, that the scalar code
 // uses for one value (SSE arithmetic rounds as scalar arithmetic does), so results agree bit
-// for bit.
-inline __m128 Gather(const float* base, size_t stride, size_t i) {
-    return _mm_setr_ps(base[i * stride], base[(i + 1) * stride], base[(i + 2) * stride], base[(i + 3) * stride]);
-}
-
-// Clamp01(v) * 255 + 0.5, truncated: Byte for four values.
+// for bit. Clamp01(v) * 255 + 0.5, truncated: Byte for four values.
 inline __m128i Bytes(__m128 v) {
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
     __m128 c = _mm_min_ps(_mm_max_ps(v, zero), one);
@@ -322,6 +339,40 @@ void CameraPass::AddMesh(const Mesh& mesh, int subMesh, const Matrix4x4& localTo
     Use(run, nullptr);
 }
 
+const float* CameraPass::MeshArrays(GeometryRun& run, const Mesh& mesh) const {
+    const auto& verts = mesh.vertices();
+    const size_t count = verts.size();
+    if (run.arraysOf == &mesh && run.arraysVersion == mesh.version() && !run.arraysOwner.expired() &&
+        run.meshArrays.size() == 10 * count)
+        return run.meshArrays.data();
+    const auto& normals = mesh.normals();
+    const auto& colors = mesh.colors();
+    run.meshArrays.assign(10 * count, 0.0f);
+    float* a = run.meshArrays.data();
+    for (size_t i = 0; i < count; ++i) {
+        a[i] = verts[i].x;
+        a[count + i] = verts[i].y;
+        a[2 * count + i] = verts[i].z;
+    }
+    if (normals.size() == count)
+        for (size_t i = 0; i < count; ++i) {
+            a[3 * count + i] = normals[i].x;
+            a[4 * count + i] = normals[i].y;
+            a[5 * count + i] = normals[i].z;
+        }
+    if (colors.size() == count)
+        for (size_t i = 0; i < count; ++i) {
+            a[6 * count + i] = colors[i].r;
+            a[7 * count + i] = colors[i].g;
+            a[8 * count + i] = colors[i].b;
+            a[9 * count + i] = colors[i].a;
+        }
+    run.arraysOf = &mesh;
+    run.arraysOwner = mesh.weak_from_this();
+    run.arraysVersion = mesh.version();
+    return a;
+}
+
 void CameraPass::FillMesh(GeometryRun& run, const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
                           const Material* material, int sortingOrder) {
     ++rebuilt_;
@@ -367,8 +418,11 @@ void CameraPass::FillTriangles(GeometryRun& run, const Mesh& mesh, int subMesh, 
     // Each vertex is transformed and projected once, however many triangles share it. The
     // per-vertex steps run over plain arrays, four vertices at a time where SSE is there, with
     // the arithmetic of the one-at-a-time code (so the same bits come out either way).
-    Matrix4x4 normalMatrix = hasNormals ? localToWorld.inverse().transpose() : Matrix4x4::identity();
+    Matrix4x4 normalMatrix = hasNormals ? NormalMatrix(localToWorld) : Matrix4x4::identity();
     const size_t count = verts.size();
+#if defined(__SSE2__)
+    const float* arrays = MeshArrays(run, mesh);
+#endif
     VertexArrays& va = vertexArrays_;
     va.Reserve(count);
     shaded_.assign(count, 0);
@@ -386,9 +440,9 @@ void CameraPass::FillTriangles(GeometryRun& run, const Mesh& mesh, int subMesh, 
         const Vector3* in = verts.data();
         size_t i = 0;
 #if defined(__SSE2__)
-        const float* f = &in[0].x;
+        const float* f = arrays;
         for (; i + 4 <= count; i += 4) {
-            const __m128 x = Gather(f, 3, i), y = Gather(f + 1, 3, i), z = Gather(f + 2, 3, i);
+            const __m128 x = _mm_loadu_ps(f + i), y = _mm_loadu_ps(f + count + i), z = _mm_loadu_ps(f + 2 * count + i);
             auto row = [&](float a, float b, float c, float d) {
                 return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(a), x), _mm_mul_ps(_mm_set1_ps(b), y)),
                                              _mm_mul_ps(_mm_set1_ps(c), z)),
@@ -547,6 +601,7 @@ void CameraPass::FillTriangles(GeometryRun& run, const Mesh& mesh, int subMesh, 
                 keep = _mm_and_ps(keep, _mm_or_ps(back, keepFront));
                 _mm_store_ps(depth4, _mm_div_ps(_mm_add_ps(_mm_add_ps(a2, b2), c2), three));
                 const int mask = _mm_movemask_ps(keep);
+                if (mask == 0) continue;  // four back faces: half of a closed mesh comes in runs of them
                 for (int j = 0; j < 4; ++j) {
                     const uint8_t bit = static_cast<uint8_t>((mask >> j) & 1);
                     kept[n] = static_cast<uint32_t>(t + j);
@@ -593,12 +648,13 @@ void CameraPass::FillTriangles(GeometryRun& run, const Mesh& mesh, int subMesh, 
             const __m128 intensity = _mm_set1_ps(light_.intensity), ambient = _mm_set1_ps(light_.ambient);
             const __m128 lr = _mm_set1_ps(light_.color.r), lg = _mm_set1_ps(light_.color.g),
                          lb = _mm_set1_ps(light_.color.b);
-            const float* nf = hasNormals ? &normals[0].x : nullptr;
-            const float* cf = hasColors ? &colors[0].r : nullptr;
+            const float* nf = arrays + 3 * count;
+            const float* cf = arrays + 6 * count;
             for (; i + 4 <= count; i += 4) {
                 __m128 nx = zero, ny = zero, nz = _mm_set1_ps(-1.0f);
                 if (hasNormals) {
-                    const __m128 x = Gather(nf, 3, i), y = Gather(nf + 1, 3, i), z = Gather(nf + 2, 3, i);
+                    const __m128 x = _mm_loadu_ps(nf + i), y = _mm_loadu_ps(nf + count + i),
+                                 z = _mm_loadu_ps(nf + 2 * count + i);
                     auto row = [&](const float* r) {
                         return _mm_add_ps(
                             _mm_add_ps(_mm_mul_ps(_mm_set1_ps(r[0]), x), _mm_mul_ps(_mm_set1_ps(r[1]), y)),
@@ -614,10 +670,10 @@ void CameraPass::FillTriangles(GeometryRun& run, const Mesh& mesh, int subMesh, 
                 }
                 __m128 vr = _mm_set1_ps(1.0f), vg = vr, vb = vr, vaa = vr;
                 if (hasColors) {
-                    vr = Gather(cf, 4, i);
-                    vg = Gather(cf + 1, 4, i);
-                    vb = Gather(cf + 2, 4, i);
-                    vaa = Gather(cf + 3, 4, i);
+                    vr = _mm_loadu_ps(cf + i);
+                    vg = _mm_loadu_ps(cf + count + i);
+                    vb = _mm_loadu_ps(cf + 2 * count + i);
+                    vaa = _mm_loadu_ps(cf + 3 * count + i);
                 }
                 __m128 r = _mm_mul_ps(cr, vr), g = _mm_mul_ps(cg, vg), b = _mm_mul_ps(cb, vb);
                 const __m128 a = _mm_mul_ps(ca, vaa);

@@ -111,6 +111,8 @@ private:
                   const Material* material, int sortingOrder);
     void FillTriangles(GeometryRun& run, const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld,
                        const Material* material, int sortingOrder);
+    // The run's meshArrays for `mesh`, made afresh unless they were made from it as it is.
+    const float* MeshArrays(GeometryRun& run, const Mesh& mesh) const;
     // keepStorage leaves the run's vertices and keys for the caller to size or empty.
     void StartRun(GeometryRun& run, const Surface& s, int order, bool keepStorage = false);
     GeometryRun& TransientRun();

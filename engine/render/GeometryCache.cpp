@@ -17,6 +17,8 @@ void GeometryRun::Reset() {
     submitted = 0;
     layoutStamp = 0;
     nearestOf = 0;
+    arraysOf = nullptr;
+    arraysOwner.reset();
 }
 
 std::shared_ptr<GeometryRun> GeometryCache::RunFor(uint64_t passId, int subMesh) {

@@ -63,6 +63,13 @@ struct GeometryRun {
     // ball rolling in the plane of the screen): its triangles then sort as they did, so the
     // pass keeps their sorted order and only copies their new vertices.
     uint64_t layoutStamp = 0;
+    // The mesh's vertices one array per value (position x, y, z, normal x, y, z, colour r, g,
+    // b, a; a vertex count each), for four-at-a-time loads, kept while the run is refilled
+    // from the same mesh at the same version (a mesh that only moves).
+    std::vector<float> meshArrays;
+    const Mesh* arraysOf = nullptr;
+    std::weak_ptr<const Asset> arraysOwner;
+    uint64_t arraysVersion = 0;
     // The nearest depth key, worked out once per filling (the filling's build stamp).
     uint32_t nearestKey = 0;
     uint64_t nearestOf = 0;
