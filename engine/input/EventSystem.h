@@ -12,6 +12,9 @@ public:
     // The first active and enabled event system of the loaded scenes, or null.
     static EventSystem* current();
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Whether the mouse pointer lies over UI.
     bool IsPointerOverGameObject() const;
     // Whether the pointer `pointerId` lies over UI: a finger id for touches, below 0 for the

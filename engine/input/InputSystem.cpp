@@ -3,10 +3,23 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/EventSystem.h"
 
 namespace engine {
 
 InputSystem& InputSystem::Get() { return Runtime::Current().Module<InputSystem>(); }
+
+void InputSystem::AddEventSystem(EventSystem* eventSystem) {
+    RemoveEventSystem(eventSystem);
+    eventSystems_.emplace_back(eventSystem);
+}
+
+void InputSystem::RemoveEventSystem(EventSystem* eventSystem) {
+    // Gone ones go too.
+    eventSystems_.erase(std::remove_if(eventSystems_.begin(), eventSystems_.end(),
+                                       [eventSystem](const Ref<EventSystem>& e) { return !e || e.get() == eventSystem; }),
+                        eventSystems_.end());
+}
 
 const Touch* InputSystem::FindTouch(int fingerId) const {
     for (auto& t : touches_)

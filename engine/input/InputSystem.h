@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/Ref.h"
 #include "engine/input/IPointerOverUiTester.h"
 #include "engine/input/InputBackend.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
+
+class EventSystem;
 
 class InputSystem : public EngineModule {
 public:
@@ -49,6 +52,11 @@ public:
     void SetPointerOverUiTester(IPointerOverUiTester* tester) { tester_ = tester; }
     IPointerOverUiTester* pointerOverUiTester() const { return tester_; }
 
+    // Event systems enabled now (they say so themselves), for EventSystem::current.
+    void AddEventSystem(EventSystem* eventSystem);
+    void RemoveEventSystem(EventSystem* eventSystem);
+    const std::vector<Ref<EventSystem>>& enabledEventSystems() const { return eventSystems_; }
+
     // Folds one frame's events into the state: what OnFrameBegin does with the backend's events.
     void ApplyFrame(const std::vector<InputEvent>& events);
 
@@ -71,6 +79,7 @@ private:
     bool pressed_[kMouseButtons] = {};
     bool released_[kMouseButtons] = {};
     std::vector<InputEvent> frameEvents_;
+    std::vector<Ref<EventSystem>> eventSystems_;
 };
 
 }  // namespace engine

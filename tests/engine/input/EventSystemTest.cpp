@@ -62,6 +62,16 @@ TEST_F(EventSystemTest, CurrentIsTheFirstActiveEnabledOne) {
     EXPECT_EQ(EventSystem::current(), on);
     Object::DestroyImmediate(on->entik());
     EXPECT_EQ(EventSystem::current(), nullptr);
+
+    // Switched on later, each counts; of several, the first in scene order.
+    hidden->entik()->SetActive(true);
+    EXPECT_EQ(EventSystem::current(), hidden);
+    off->set_enabled(true);
+    EXPECT_EQ(EventSystem::current(), off);
+    off->entik()->SetActive(false);
+    EXPECT_EQ(EventSystem::current(), hidden);
+    Object::DestroyImmediate(hidden->entik());
+    EXPECT_EQ(EventSystem::current(), nullptr);
 }
 
 TEST_F(EventSystemTest, SceneFilesCanCreateIt) {
