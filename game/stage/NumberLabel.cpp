@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/Texture.h"
+#include "game/stage/GlyphOutline.h"
 
 namespace App::Vorro {
 
@@ -20,18 +21,19 @@ constexpr int kGlyphPixels = 128;
 // The white run of glyphs with an outline `o` pixels wide around it, coloured.
 std::shared_ptr<engine::Texture2D> Outlined(const engine::Texture& glyphs, int o, engine::Color fill,
                                             engine::Color outline) {
-    const int w = glyphs.width() + 2 * o, h = glyphs.height() + 2 * o;
+    const int gw = glyphs.width(), gh = glyphs.height();
+    std::vector<float> coverage(static_cast<size_t>(gw) * gh);
+    for (int y = 0; y < gh; ++y)
+        for (int x = 0; x < gw; ++x) coverage[static_cast<size_t>(y) * gw + x] = glyphs.GetPixel(x, y).a / 255.0f;
+    const std::vector<float> ring = GlyphOutline::Dilate(coverage, gw, gh, o);
+    const int w = gw + 2 * o, h = gh + 2 * o;
     auto out = std::make_shared<engine::Texture2D>(w, h, engine::Color32{0, 0, 0, 0});
-    auto coverage = [&](int x, int y) { return glyphs.GetPixel(x - o, y - o).a / 255.0f; };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float ring = 0.0f;
-            for (int dy = -o; dy <= o && ring < 1.0f; ++dy)
-                for (int dx = -o; dx <= o; ++dx)
-                    if (dx * dx + dy * dy <= o * o) ring = std::max(ring, coverage(x + dx, y + dy));
-            float a = coverage(x, y);
+            const int gx = x - o, gy = y - o;
+            float a = gx >= 0 && gy >= 0 && gx < gw && gy < gh ? coverage[static_cast<size_t>(gy) * gw + gx] : 0.0f;
             engine::Color c = engine::Color::Lerp(outline, fill, a);
-            c.a = std::max(ring * outline.a, a * fill.a);
+            c.a = std::max(ring[static_cast<size_t>(y) * w + x] * outline.a, a * fill.a);
             out->SetPixel(x, y, c.ToBytes());
         }
     out->Apply();
