@@ -4,6 +4,7 @@
 // carrying 200 drawn lines, some of them fallen out of the world, timed at 10 s and 60 s of play.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -133,8 +134,14 @@ void BM_Stage12Solved(benchmark::State& state) {
         state.SkipWithError("no OpenGL window (no display?)");
         return;
     }
-    for (auto _ : state) run.rt.Frame();
+    double worst = 0;  // the longest frame: a merge or a release shows there
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        run.rt.Frame();
+        worst = std::max(worst, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["worst_frame_ms"] = worst * 1e3;
     state.counters["render_ms"] = RenderStart::watch.seconds * 1e3 / std::max(1, RenderStart::watch.laps);
     state.counters["physics2d_step_ms"] = PhysicsStart::watch.seconds * 1e3 / std::max(1, PhysicsStart::watch.laps);
     state.counters["triangles"] = run.rt.Module<engine::RenderSystem>().lastFrameStats().trianglesDrawn;
