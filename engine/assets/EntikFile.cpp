@@ -284,6 +284,8 @@ void TreeReader::ReadComponentFields(const json& c, Component* comp, const std::
         if (!f) Error(place + "." + key, std::string("'") + comp->TypeName() + "' has no field '" + key + "'");
         else ReadValue(value, f->address, *f->type, place + "." + key);
     }
+    // Written past its setters.
+    if (auto* transform = dynamic_cast<Transform*>(comp)) transform->FieldsWritten();
 }
 
 Entik* TreeReader::ReadNode(const json& node, Transform* parent, Scene* scene, std::unique_ptr<Entik>* detachedOut,

@@ -10,6 +10,7 @@ namespace engine {
 
 void Transform::MarkChanged() {
     hasChanged = true;
+    ++changeCount_;
     for (auto& child : children_) child->transform_->MarkChanged();
 }
 
@@ -29,8 +30,14 @@ void Transform::set_localScale(Vector3 s) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    // Kept until this transform or one above it changes: children under one parent, and the
+    // many readers of a frame, share the work.
+    if (worldCount_ != changeCount_) {
+        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldCount_ = changeCount_;
+    }
+    return world_;
 }
 
 Vector3 Transform::position() const {
@@ -122,6 +129,7 @@ std::unique_ptr<Entik> Transform::TakeChild(Entik* child) {
             auto owned = std::move(*it);
             children_.erase(it);
             owned->transform_->parent_ = nullptr;
+            owned->transform_->MarkChanged();
             return owned;
         }
     return nullptr;
@@ -129,6 +137,7 @@ std::unique_ptr<Entik> Transform::TakeChild(Entik* child) {
 
 void Transform::AdoptChild(std::unique_ptr<Entik> child, int index) {
     child->transform_->parent_ = this;
+    child->transform_->MarkChanged();
     child->scene_ = nullptr;
     if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(std::move(child));
     else children_.insert(children_.begin() + index, std::move(child));

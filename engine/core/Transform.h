@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of an entik relative to its parent, and the hierarchy itself.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,11 @@ public:
 
     // Set by any change to this transform or an ancestor; readers (physics) clear it.
     bool hasChanged = false;
+    // Counts the changes to this transform and its ancestors (pose or parent): while it stays
+    // the same, so does localToWorldMatrix, which renderers keep by it.
+    uint64_t changeCount() const { return changeCount_; }
+    // For code that wrote the fields Reflect lists (scene files): counts as a change.
+    void FieldsWritten() { MarkChanged(); }
 
 private:
     friend class Entik;
@@ -82,6 +88,10 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<std::unique_ptr<Entik>> children_;
+    uint64_t changeCount_ = 0;
+    // localToWorldMatrix as of changeCount_ == worldCount_.
+    mutable Matrix4x4 world_;
+    mutable uint64_t worldCount_ = UINT64_MAX;
 };
 
 }  // namespace engine

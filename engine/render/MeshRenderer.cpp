@@ -1,6 +1,5 @@
 #include "engine/render/MeshRenderer.h"
 
-#include <cstring>
 
 #include "engine/core/Entik.h"
 #include "engine/core/Transform.h"
@@ -24,25 +23,13 @@ Bounds MeshRenderer::bounds() const {
 }
 
 const Matrix4x4& MeshRenderer::WorldMatrix() {
-    // Each level keeps its matrix down from the root, so only the levels at and below the
-    // highest changed pose are worked out again, in the order Transform multiplies them.
-    lineage_.clear();
-    for (Transform* t = transform(); t; t = t->parent()) lineage_.push_back(t);
-    const size_t depth = lineage_.size();
-    bool changed = !known_ || chain_.size() != depth;
-    if (chain_.size() != depth) chain_.assign(depth, Level{});
-    for (size_t d = depth; d-- > 0;) {
-        Transform* t = lineage_[d];
-        Pose pose{t->localPosition(), t->localRotation(), t->localScale()};
-        Level& level = chain_[d];
-        if (!changed && std::memcmp(&level.pose, &pose, sizeof pose) == 0) continue;
-        changed = true;
-        level.pose = pose;
-        Matrix4x4 local = Matrix4x4::TRS(pose.position, pose.rotation, pose.scale);
-        level.matrix = d + 1 < depth ? chain_[d + 1].matrix * local : local;
+    const Transform* t = transform();
+    if (!known_ || changeCount_ != t->changeCount()) {
+        world_ = t->localToWorldMatrix();
+        changeCount_ = t->changeCount();
+        known_ = true;
     }
-    known_ = true;
-    return chain_[0].matrix;
+    return world_;
 }
 
 void MeshRenderer::Draw(CameraPass& pass) {

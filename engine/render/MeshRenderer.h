@@ -22,24 +22,13 @@ public:
     void OnDisable() override;
 
 private:
-    struct Pose {
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
-    };
-    // A transform up the hierarchy (0 is this renderer's own): its local pose and world matrix.
-    struct Level {
-        Pose pose{};
-        Matrix4x4 matrix;
-    };
-    // The transform's matrix, worked out again only from where a local pose up the hierarchy
-    // changed (the matrix depends on nothing else).
+    // The transform's matrix, asked of it again only after it or one above it changed.
     const Matrix4x4& WorldMatrix();
 
     GeometryCache cache_;
     Ref<MeshFilter> filter_;
-    std::vector<Level> chain_;
-    std::vector<Transform*> lineage_;  // scratch for WorldMatrix
+    Matrix4x4 world_;
+    uint64_t changeCount_ = 0;  // the transform's, when world_ was taken
     bool known_ = false;
 };
 

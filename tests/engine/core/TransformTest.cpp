@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/Entik.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Reflector.h"
 #include "engine/core/Transform.h"
 
 using namespace engine;
@@ -81,3 +85,57 @@ TEST(TransformTest, EulerAnglesRoundTripThroughTheRotation) {
 }
 
 }  // namespace
+
+namespace {
+
+Matrix4x4 Local(const Transform& t) { return Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale()); }
+
+// The world matrix worked out from scratch, level by level from the root.
+Matrix4x4 FromScratch(const Transform& t) { return t.parent() ? FromScratch(*t.parent()) * Local(t) : Local(t); }
+
+void ExpectSameMatrix(const Matrix4x4& a, const Matrix4x4& b, const std::string& what) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(a.m[r][c], b.m[r][c]) << what << " [" << r << "][" << c << "]";
+}
+
+}  // namespace
+
+// World matrices are kept between changes; each kind of change above a transform must reach it,
+// read just before and just after.
+TEST(TransformTest, AKeptWorldMatrixFollowsEveryChangeAboveIt) {
+    Runtime rt;
+    auto* root = Entik::Create("root")->transform();
+    auto* middle = Entik::Create("middle", root)->transform();
+    auto* leaf = Entik::Create("leaf", middle)->transform();
+    auto* other = Entik::Create("other")->transform();
+    root->set_localPosition({1, 2, 3});
+    middle->set_localRotation(Quaternion::Euler(0, 0, 30));
+    leaf->set_localPosition({0.5f, 0, 0});
+    other->set_localPosition({-4, 0, 0});
+    other->set_localScale({3, 3, 3});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"root moved", [&] { root->set_localPosition({5, -1, 0}); }},
+        {"middle turned", [&] { middle->set_localRotation(Quaternion::Euler(0, 0, 75)); }},
+        {"middle scaled", [&] { middle->set_localScale({2, 0.5f, 1}); }},
+        {"root placed by world position", [&] { root->set_position({0, 7, 0}); }},
+        {"middle moved under another, keeping its local values", [&] { middle->SetParent(other, false); }},
+        {"middle moved back, keeping its world pose", [&] { middle->SetParent(root, true); }},
+        {"leaf itself moved", [&] { leaf->set_localPosition({0, 0, 2}); }},
+        {"middle's fields written as a scene file does", [&] {
+             FieldList fields;
+             middle->Reflect(fields);
+             *static_cast<Vector3*>(fields.Find("localPosition")->address) = {9, 9, 9};
+             middle->FieldsWritten();
+         }},
+    };
+    for (const Change& change : changes) {
+        ExpectSameMatrix(leaf->localToWorldMatrix(), FromScratch(*leaf), std::string("before: ") + change.what);
+        change.apply();
+        ExpectSameMatrix(leaf->localToWorldMatrix(), FromScratch(*leaf), change.what);
+        ExpectNear(leaf->position(), FromScratch(*leaf).MultiplyPoint3x4({0, 0, 0}));
+    }
+}

@@ -1,9 +1,11 @@
 #pragma once
 // The OpenGL window for tests that compare it with the software surface: null without a
 // display, or where the machine gives only the software window.
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/render/WindowRenderBackend.h"
 
@@ -12,10 +14,16 @@ namespace engine::testing {
 inline std::unique_ptr<RenderBackend> OpenGlTestWindow(int width, int height) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return nullptr;
-    std::string error;
-    auto window = CreateWindowRenderBackend("Vorro test", width, height, &error, WindowDrawing::Gpu);
-    if (!window || std::string(window->name()) != "opengl-window") return nullptr;
-    return window;
+    // Many tests share one X server: under load a connection is now and then refused (SDL then
+    // finds only its offscreen driver), so a display that is there gets a few tries.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        std::string error;
+        auto window = CreateWindowRenderBackend("Vorro test", width, height, &error, WindowDrawing::Gpu);
+        if (window && std::string(window->name()) == "opengl-window") return window;
+        if (error.find("no display") == std::string::npos) return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return nullptr;
 }
 
 }  // namespace engine::testing
