@@ -1,7 +1,8 @@
 // The renderer on real stages: stage 12 played with its recorded solution at phone sizes on the
 // null, software and OpenGL backends (frames per second), also with the full-screen blur over
-// it; the cost of the geometry pass against the physics step of the same frames; and a stage
-// carrying 200 drawn lines, some of them fallen out of the world, timed at 10 s and 60 s of play.
+// it; the cost of the geometry pass (the camera passes on the null renderer) against the physics
+// step of the same frames; and a stage carrying 200 drawn lines, some of them fallen out of the
+// world, timed at 10 s and 60 s of play.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -119,7 +120,15 @@ struct StageRun {
         rt.Module<RenderEnd>();
         PhysicsStart::watch = {};
         RenderStart::watch = {};
+        // The cameras' share of the renderer (the geometry pass, and on a drawing backend its
+        // drawing), up to the screen overlays (UI) drawn after them.
+        cameraPasses = {};
+        rt.Module<engine::RenderSystem>().AddOverlayPass(-1000000, [] {
+            cameraPasses.seconds += std::chrono::duration<double>(Clock::now() - RenderStart::watch.started).count();
+            ++cameraPasses.laps;
+        });
     }
+    static inline Stopwatch cameraPasses;
     engine::Runtime rt;
     bool ok = true;
 };
@@ -143,6 +152,8 @@ void BM_Stage12Solved(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["worst_frame_ms"] = worst * 1e3;
     state.counters["render_ms"] = RenderStart::watch.seconds * 1e3 / std::max(1, RenderStart::watch.laps);
+    state.counters["camera_passes_ms"] =
+        StageRun::cameraPasses.seconds * 1e3 / std::max(1, StageRun::cameraPasses.laps);
     state.counters["physics2d_step_ms"] = PhysicsStart::watch.seconds * 1e3 / std::max(1, PhysicsStart::watch.laps);
     state.counters["triangles"] = run.rt.Module<engine::RenderSystem>().lastFrameStats().trianglesDrawn;
     state.counters["draw_calls"] = run.rt.Module<engine::RenderSystem>().lastFrameStats().drawCalls;

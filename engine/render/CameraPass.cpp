@@ -664,9 +664,10 @@ void CameraPass::FillTriangles(GeometryRun& run, const Mesh& mesh, int subMesh, 
                     const __m128 len = _mm_sqrt_ps(
                         _mm_add_ps(_mm_add_ps(_mm_mul_ps(tx, tx), _mm_mul_ps(ty, ty)), _mm_mul_ps(tz, tz)));
                     const __m128 some = _mm_cmpgt_ps(len, _mm_set1_ps(1e-5f));
-                    nx = _mm_and_ps(some, _mm_div_ps(tx, len));
-                    ny = _mm_and_ps(some, _mm_div_ps(ty, len));
-                    nz = _mm_and_ps(some, _mm_div_ps(tz, len));
+                    const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), len);
+                    nx = _mm_and_ps(some, _mm_mul_ps(tx, inverse));
+                    ny = _mm_and_ps(some, _mm_mul_ps(ty, inverse));
+                    nz = _mm_and_ps(some, _mm_mul_ps(tz, inverse));
                 }
                 __m128 vr = _mm_set1_ps(1.0f), vg = vr, vb = vr, vaa = vr;
                 if (hasColors) {
@@ -696,8 +697,19 @@ void CameraPass::FillTriangles(GeometryRun& run, const Mesh& mesh, int subMesh, 
             }
         }
 #endif
+        // The last few as the four-at-a-time loop does them (one division per normal).
         for (; i < count; ++i) {
-            lit[i] = ToBytesClamped(light(i));
+            Vector3 n{0, 0, -1};
+            if (hasNormals) {
+                const Vector3& v = normals[i];
+                Vector3 t{nm[0][0] * v.x + nm[0][1] * v.y + nm[0][2] * v.z,
+                          nm[1][0] * v.x + nm[1][1] * v.y + nm[1][2] * v.z,
+                          nm[2][0] * v.x + nm[2][1] * v.y + nm[2][2] * v.z};
+                const float len = std::sqrt(t.x * t.x + t.y * t.y + t.z * t.z);
+                const float inverse = 1.0f / len;
+                n = len > 1e-5f ? Vector3{t.x * inverse, t.y * inverse, t.z * inverse} : Vector3::zero();
+            }
+            lit[i] = ToBytesClamped(Shade(s, n, hasColors ? colors[i] : Color::white()));
         }
         for (i = 0; i < count; ++i) {
             if (!used[i]) continue;
@@ -789,7 +801,10 @@ void CameraPass::AddQuads(const std::vector<WorldQuad>& quads, const Material* m
     current_ = &run;
     for (const auto& q : quads) {
         Vector3 c = view_.MultiplyPoint3x4(q.center);
-        float ca = std::cos(q.rotationDeg * Mathf::Deg2Rad), sa = std::sin(q.rotationDeg * Mathf::Deg2Rad);
+        // Most particles do not turn: cos 0 and sin 0 without the calls.
+        const bool turned = q.rotationDeg != 0.0f;
+        float ca = turned ? std::cos(q.rotationDeg * Mathf::Deg2Rad) : 1.0f;
+        float sa = turned ? std::sin(q.rotationDeg * Mathf::Deg2Rad) : 0.0f;
         Color color = Shade(s, {0, 0, -1}, q.color);
         ViewVertex v[4];
         for (int i = 0; i < 4; ++i) {
@@ -984,10 +999,22 @@ void CameraPass::SortAndBatch() {
             }
             // Ties in the order added.
             std::sort(meshOrder_.begin(), meshOrder_.end());
-            for (uint64_t item : meshOrder_) {
-                const GeometryRun* run = opaqueRuns_[item & 0xFFFFFFFFu];
-                add(run->vertices.data(), static_cast<uint32_t>(run->depthKeys.size()), styleOf(*run),
-                    run->buildStamp < frameStamp_ ? 1u : 0u);
+            // One batch per texture and blend, in the order of their nearest meshes; in each, the
+            // meshes not refilled this frame first, so last frame's copy of them stays in place
+            // and only the moving ones after them are copied again.
+            meshStyles_.clear();
+            for (uint64_t item : meshOrder_) meshStyles_.push_back(styleOf(*opaqueRuns_[item & 0xFFFFFFFFu]));
+            for (size_t first = 0; first < meshOrder_.size(); ++first) {
+                const uint32_t style = meshStyles_[first];
+                if (std::find(meshStyles_.begin(), meshStyles_.begin() + static_cast<std::ptrdiff_t>(first), style) !=
+                    meshStyles_.begin() + static_cast<std::ptrdiff_t>(first))
+                    continue;  // drawn with the first mesh of its style
+                for (uint32_t kept : {1u, 0u})
+                    for (size_t k = first; k < meshOrder_.size(); ++k) {
+                        const GeometryRun* run = opaqueRuns_[meshOrder_[k] & 0xFFFFFFFFu];
+                        if (meshStyles_[k] != style || (run->buildStamp < frameStamp_ ? 1u : 0u) != kept) continue;
+                        add(run->vertices.data(), static_cast<uint32_t>(run->depthKeys.size()), style, kept);
+                    }
             }
             continue;
         }

@@ -2,9 +2,10 @@
 // One camera's drawing of a frame: renderers add world-space geometry, the pass culls what
 // lies outside the view, lights the rest, clips it at the near plane, projects each vertex once,
 // culls back faces and hands the backend batches of triangles that share a texture and blend.
-// Opaque meshes are drawn front to back and resolved by the depth buffer; blended triangles
-// are sorted far to near after them. Only a large blended triangle whose depth varies across
-// it is split, so it sorts against the blended geometry around it.
+// Opaque meshes are drawn front to back, a batch per texture and blend (its still meshes before
+// its moving ones), and resolved by the depth buffer; blended triangles are sorted far to near
+// after them. Only a large blended triangle whose depth varies across it is split, so it sorts
+// against the blended geometry around it.
 // The renderer keeps one pass per camera from frame to frame: sub-meshes added with a
 // GeometryCache keep their finished triangles there while nothing they were made from changes,
 // and a frame made wholly of unchanged triangles re-sends the last frame's batches; otherwise
@@ -231,6 +232,7 @@ private:
     // Opaque meshes of a group: nearest depth key above their place.
     std::vector<uint64_t> meshOrder_;
     std::vector<const GeometryRun*> opaqueRuns_;
+    std::vector<uint32_t> meshStyles_;  // of meshOrder_
     // Everything in drawing order, this frame's and the last batched one's, and which of the
     // last ones each batch holds.
     std::vector<Segment> segments_, lastSegments_;

@@ -13,7 +13,7 @@ class MeshFilter final : public Component {
 public:
     void Reflect(Reflector& r) override;
 
-    std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
+    const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
     void set_sharedMesh(std::shared_ptr<Mesh> m) {
         mesh_ = std::move(m);
         instanced_ = false;

@@ -37,7 +37,7 @@ void MeshRenderer::Draw(CameraPass& pass) {
     if (!filter_) filter_ = GetComponent<MeshFilter>();
     MeshFilter* filter = filter_.get();
     if (!filter) return;
-    auto mesh = filter->sharedMesh();
+    const auto& mesh = filter->sharedMesh();
     if (!mesh || mesh->vertexCount() == 0) return;
     const Matrix4x4& m = WorldMatrix();
     for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
