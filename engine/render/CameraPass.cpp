@@ -999,9 +999,8 @@ void CameraPass::SortAndBatch() {
             }
             // Ties in the order added.
             std::sort(meshOrder_.begin(), meshOrder_.end());
-            // One batch per texture and blend, in the order of their nearest meshes; in each, the
-            // meshes not refilled this frame first, so last frame's copy of them stays in place
-            // and only the moving ones after them are copied again.
+            // One batch per texture and blend, in the order of their nearest meshes, each front
+            // to back. (What is drawn never depends on what was kept from earlier frames.)
             meshStyles_.clear();
             for (uint64_t item : meshOrder_) meshStyles_.push_back(styleOf(*opaqueRuns_[item & 0xFFFFFFFFu]));
             for (size_t first = 0; first < meshOrder_.size(); ++first) {
@@ -1009,12 +1008,12 @@ void CameraPass::SortAndBatch() {
                 if (std::find(meshStyles_.begin(), meshStyles_.begin() + static_cast<std::ptrdiff_t>(first), style) !=
                     meshStyles_.begin() + static_cast<std::ptrdiff_t>(first))
                     continue;  // drawn with the first mesh of its style
-                for (uint32_t kept : {1u, 0u})
-                    for (size_t k = first; k < meshOrder_.size(); ++k) {
-                        const GeometryRun* run = opaqueRuns_[meshOrder_[k] & 0xFFFFFFFFu];
-                        if (meshStyles_[k] != style || (run->buildStamp < frameStamp_ ? 1u : 0u) != kept) continue;
-                        add(run->vertices.data(), static_cast<uint32_t>(run->depthKeys.size()), style, kept);
-                    }
+                for (size_t k = first; k < meshOrder_.size(); ++k) {
+                    if (meshStyles_[k] != style) continue;
+                    const GeometryRun* run = opaqueRuns_[meshOrder_[k] & 0xFFFFFFFFu];
+                    add(run->vertices.data(), static_cast<uint32_t>(run->depthKeys.size()), style,
+                        run->buildStamp < frameStamp_ ? 1u : 0u);
+                }
             }
             continue;
         }
