@@ -54,7 +54,10 @@ private:
 
 class SoftwareRenderBackend final : public RenderBackend {
 public:
-    SoftwareRenderBackend(int w, int h) : surface_(w, h) {}
+    // Nothing paces this backend (headless runs, screenshots, benchmarks draw frame after frame),
+    // so the rows of its large calls are shared by the machine's cores. A window, paced by its
+    // display, would gain no frames from that, only spend more processor time.
+    SoftwareRenderBackend(int w, int h) : surface_(w, h) { surface_.SetThreads(0); }
     const char* name() const override { return "software"; }
     int width() const override { return surface_.width(); }
     int height() const override { return surface_.height(); }

@@ -26,6 +26,8 @@ public:
     SDL_Surface* surface() { return surface_; }
 
     void Resize(int width, int height);
+    // See SoftwareRasterizer::SetThreads; one thread unless asked.
+    void SetThreads(int threads) { raster_.SetThreads(threads); }
     void Clear(Color color, const RectInt& area);
     void ClearDepth(const RectInt& area);
     void ClearGradient(Color top, Color bottom, const RectInt& area);

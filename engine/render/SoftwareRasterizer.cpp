@@ -4,7 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
+#include "engine/render/RasterBandWorkers.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -169,6 +171,13 @@ SpanFill PickFill(Texturing tex, bool modulate, BlendMode blend, DepthTest depth
     return PickBlend<Texturing::None, true>(blend, depth);
 }
 
+// A run of one colour as 32-bit words, which the compiler widens to vector stores.
+void FillRow(Color32* dst, int n, Color32 color) {
+    uint32_t word;
+    std::memcpy(&word, static_cast<const void*>(&color), 4);
+    for (int i = 0; i < n; ++i) std::memcpy(static_cast<void*>(dst + i), &word, 4);
+}
+
 int ToFixed(float channel) { return static_cast<int>(std::clamp(channel, 0.0f, 255.99f) * 65536.0f); }
 
 // Pixel index range [first, last) whose centres lie in [from, to), clamped to [lo, hi).
@@ -189,6 +198,42 @@ struct SoftwareRasterizer::Span {
 
 SoftwareRasterizer::SoftwareRasterizer(int width, int height) { Resize(width, height); }
 
+SoftwareRasterizer::~SoftwareRasterizer() = default;
+
+void SoftwareRasterizer::SetThreads(int threads, int pixelsPerThread) {
+    // Past a handful the frame's memory, not the arithmetic, sets the pace.
+    constexpr int kMostThreadsByCores = 8, kMostThreads = 64;
+    if (threads <= 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreadsByCores);
+    threads = std::min(threads, kMostThreads);
+    pixelsPerThread_ = std::max(0, pixelsPerThread);
+    if (threads == threads_) return;
+    threads_ = threads;
+    workers_.reset();
+}
+
+template <class Draw> void SoftwareRasterizer::ForBands(const RectInt& area, double pixels, Draw&& draw) {
+    // One thread for every so many pixels the call covers: a thread woken for a little work costs
+    // more than it saves.
+    int wanted = threads_;
+    if (pixelsPerThread_ > 0) wanted = static_cast<int>(std::min<double>(threads_, pixels / pixelsPerThread_));
+    if (wanted <= 1 || area.height < 2) {
+        draw(area);
+        return;
+    }
+    if (!workers_) workers_ = std::make_unique<RasterBandWorkers>(threads_);
+    // A few bands per thread, so one that lands on a busy part of the screen does not hold up
+    // the rest.
+    constexpr int kBandsPerThread = 4;
+    int bands = std::min(area.height, wanted * kBandsPerThread);
+    int rows = (area.height + bands - 1) / bands;
+    bands = (area.height + rows - 1) / rows;
+    auto band = [&](int b) {
+        int first = area.y + b * rows;
+        draw(RectInt{area.x, first, area.width, std::min(rows, area.y + area.height - first)});
+    };
+    workers_->Run(bands, band, wanted - 1);
+}
+
 void SoftwareRasterizer::Resize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
@@ -204,25 +249,34 @@ RectInt SoftwareRasterizer::ClipToScreen(const RectInt& r) const {
 
 void SoftwareRasterizer::Clear(Color32 color, const RectInt& area, bool depthToo) {
     RectInt a = ClipToScreen(area);
-    for (int row = a.y; row < a.y + a.height; ++row) {
-        size_t at = static_cast<size_t>(row) * width_ + a.x;
-        std::fill_n(pixels_.data() + at, a.width, color);
-        if (depthToo) std::fill_n(depth_.data() + at, a.width, 1.0f);
-    }
+    ForBands(a, static_cast<double>(a.width) * a.height, [&](const RectInt& rows) {
+        for (int row = rows.y; row < rows.y + rows.height; ++row) {
+            size_t at = static_cast<size_t>(row) * width_ + a.x;
+            FillRow(pixels_.data() + at, a.width, color);
+            if (depthToo) std::fill_n(depth_.data() + at, a.width, 1.0f);
+        }
+    });
 }
 
 void SoftwareRasterizer::ClearDepth(const RectInt& area) {
     RectInt a = ClipToScreen(area);
-    for (int row = a.y; row < a.y + a.height; ++row)
-        std::fill_n(depth_.data() + static_cast<size_t>(row) * width_ + a.x, a.width, 1.0f);
+    ForBands(a, static_cast<double>(a.width) * a.height, [&](const RectInt& rows) {
+        for (int row = rows.y; row < rows.y + rows.height; ++row)
+            std::fill_n(depth_.data() + static_cast<size_t>(row) * width_ + a.x, a.width, 1.0f);
+    });
 }
 
 void SoftwareRasterizer::ClearGradient(Color top, Color bottom, const RectInt& area, bool depthToo) {
     RectInt a = ClipToScreen(area);
-    for (int row = a.y; row < a.y + a.height; ++row) {
-        float t = area.height > 1 ? static_cast<float>(row - area.y) / (area.height - 1) : 0.0f;
-        Clear(Color::Lerp(top, bottom, t).ToBytes(), {a.x, row, a.width, 1}, depthToo);
-    }
+    ForBands(a, static_cast<double>(a.width) * a.height, [&](const RectInt& rows) {
+        for (int row = rows.y; row < rows.y + rows.height; ++row) {
+            float t = area.height > 1 ? static_cast<float>(row - area.y) / (area.height - 1) : 0.0f;
+            Color32 color = Color::Lerp(top, bottom, t).ToBytes();
+            size_t at = static_cast<size_t>(row) * width_ + a.x;
+            FillRow(pixels_.data() + at, a.width, color);
+            if (depthToo) std::fill_n(depth_.data() + at, a.width, 1.0f);
+        }
+    });
 }
 
 void SoftwareRasterizer::DrawTriangles(const ScreenVertex* vertices, size_t count, const Texture* texture,
@@ -245,13 +299,50 @@ void SoftwareRasterizer::DrawTriangles(const ScreenVertex* vertices, size_t coun
                                                    : Texturing::Repeat;
     span.fill[0] = PickFill(kind, false, blend, depth);
     span.fill[1] = PickFill(kind, true, blend, depth);
-    for (size_t i = 0; i + 2 < count; i += 3) DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2], span, c);
+    // What the batch may cover (its triangles' boxes on the clip rectangle), and each triangle's
+    // rows, so a band passes over those outside it at once.
+    double pixels = 0;
+    size_t triangles = count / 3;
+    if (threads_ > 1) {
+        rowsOf_.resize(triangles);
+        auto cx = [&](float x) { return std::clamp(x, static_cast<float>(c.x), static_cast<float>(c.x + c.width)); };
+        auto cy = [&](float y) { return std::clamp(y, static_cast<float>(c.y), static_cast<float>(c.y + c.height)); };
+        for (size_t t = 0; t < triangles; ++t) {
+            const ScreenVertex &a = vertices[3 * t], &b = vertices[3 * t + 1], &d = vertices[3 * t + 2];
+            float top = std::min({a.y, b.y, d.y}), bottom = std::max({a.y, b.y, d.y});
+            rowsOf_[t] = {top, bottom};
+            float w = cx(std::max({a.x, b.x, d.x})) - cx(std::min({a.x, b.x, d.x}));
+            float h = cy(bottom) - cy(top);
+            if (w > 0 && h > 0) pixels += static_cast<double>(w) * h;
+        }
+    }
+    ForBands(c, pixels, [&](const RectInt& rows) {
+        bool whole = rows.height == c.height;
+        float first = static_cast<float>(rows.y), last = static_cast<float>(rows.y + rows.height);
+        for (size_t t = 0; t < triangles; ++t) {
+            // Pixel centres lie half a pixel inside the band, so this passes over no triangle it
+            // would draw (and NaN boxes go on to be turned away by DrawTriangle).
+            if (!whole && (rowsOf_[t].bottom < first || rowsOf_[t].top > last)) continue;
+            DrawTriangle(vertices[3 * t], vertices[3 * t + 1], vertices[3 * t + 2], span, rows);
+        }
+    });
 }
 
 void SoftwareRasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                                       const Span& span, const RectInt& clip) {
     float area2 = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (!(std::fabs(area2) > 1e-12f) || !std::isfinite(area2)) return;  // degenerate, NaN or overflowing
+    // Rows first: a band of the screen skips the many triangles outside it before any set-up.
+    // Vertices top to bottom; ties by x, so an edge two triangles share is walked the same way by both.
+    const ScreenVertex* v[3] = {&a, &b, &c};
+    auto above = [](const ScreenVertex* p, const ScreenVertex* q) { return p->y < q->y || (p->y == q->y && p->x < q->x); };
+    if (above(v[1], v[0])) std::swap(v[0], v[1]);
+    if (above(v[2], v[1])) std::swap(v[1], v[2]);
+    if (above(v[1], v[0])) std::swap(v[0], v[1]);
+    const ScreenVertex &top = *v[0], &mid = *v[1], &bottom = *v[2];
+    int rowFirst, rowLast;
+    CentresIn(top.y, bottom.y, clip.y, clip.y + clip.height, rowFirst, rowLast);
+    if (rowFirst >= rowLast) return;
     // Attribute planes: f(x, y) = f(a) + dfdx (x - a.x) + dfdy (y - a.y).
     float inv = 1.0f / area2;
     float e1x = b.x - a.x, e1y = b.y - a.y, e2x = c.x - a.x, e2y = c.y - a.y;
@@ -280,16 +371,6 @@ void SoftwareRasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex&
     }
     auto plane = [&](int k, float x, float y) { return attrA[k] + gx[k] * x + gy[k] * y; };
 
-    // Vertices top to bottom; ties by x, so an edge two triangles share is walked the same way by both.
-    const ScreenVertex* v[3] = {&a, &b, &c};
-    auto above = [](const ScreenVertex* p, const ScreenVertex* q) { return p->y < q->y || (p->y == q->y && p->x < q->x); };
-    if (above(v[1], v[0])) std::swap(v[0], v[1]);
-    if (above(v[2], v[1])) std::swap(v[1], v[2]);
-    if (above(v[1], v[0])) std::swap(v[0], v[1]);
-    const ScreenVertex &top = *v[0], &mid = *v[1], &bottom = *v[2];
-    int rowFirst, rowLast;
-    CentresIn(top.y, bottom.y, clip.y, clip.y + clip.height, rowFirst, rowLast);
-    if (rowFirst >= rowLast) return;
     float slopeLong = (bottom.x - top.x) / (bottom.y - top.y);
     float slopeTop = mid.y > top.y ? (mid.x - top.x) / (mid.y - top.y) : 0.0f;
     float slopeBottom = bottom.y > mid.y ? (bottom.x - mid.x) / (bottom.y - mid.y) : 0.0f;

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,94 @@ TEST(SoftwareRasterizerTest, DegenerateAndNonFiniteTrianglesDrawNothing) {
                                   {nan, 0, w}, {8, 0, w}, {0, 8, w}};   // not a number
     r.DrawTriangles(bad.data(), bad.size(), nullptr, BlendMode::Opaque, {0, 0, 8, 8}, DepthTest::Off);
     for (int i = 0; i < 64; ++i) EXPECT_EQ(r.pixels()[i], kBlack) << i;
+}
+
+// A crafted frame, the same on any number of threads: gradient and partial clears, overlapping
+// triangles in every blend and depth mode, depths tied on purpose, edges on pixel centres and
+// shared by neighbours, textures clamped and wrapped (power of two and not), perspective, and
+// clip rectangles cutting bands in odd places. Returns the colour and (read through a last
+// depth-tested pass) the depth the frame ends with.
+std::vector<Color32> CraftedFrame(int threads) {
+    constexpr int kW = 61, kH = 47;
+    SoftwareRasterizer r(kW, kH);
+    r.SetThreads(threads, 0);  // every call shared out, however small
+    std::mt19937 random(1234);
+    auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto byte = [&] { return static_cast<uint8_t>(random() % 256); };
+    // Coordinates often on whole and half pixels, where the top-left rule decides.
+    auto coordinate = [&](float lo, float hi) {
+        float v = pick(lo, hi);
+        switch (random() % 3) {
+            case 0: return std::round(v);
+            case 1: return std::floor(v) + 0.5f;
+            default: return v;
+        }
+    };
+    const float depths[] = {0.25f, 0.5f, 0.5f, 0.75f};  // ties on purpose
+    auto clamp2 = std::make_shared<Texture2D>(2, 1);
+    clamp2->mutablePixels() = {{255, 0, 0, 255}, {0, 255, 0, 128}};
+    auto wrap4 = Texture2D::Checker(4, 2, Color{1, 1, 0, 1}, Color{0, 0, 1, 0.5f});
+    wrap4->wrapMode = TextureWrapMode::Repeat;
+    auto wrap3x5 = std::make_shared<Texture2D>(3, 5);
+    for (auto& t : wrap3x5->mutablePixels()) t = {byte(), byte(), byte(), byte()};
+    wrap3x5->wrapMode = TextureWrapMode::Repeat;
+    const Texture* textures[] = {nullptr, clamp2.get(), wrap4.get(), wrap3x5.get()};
+    const BlendMode blends[] = {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive, BlendMode::Multiply};
+    const DepthTest tests[] = {DepthTest::Off, DepthTest::Test, DepthTest::TestAndWrite};
+
+    r.ClearGradient(Color{0.1f, 0.2f, 0.9f, 1}, Color{0.9f, 0.5f, 0.1f, 1}, {0, 0, kW, kH}, true);
+    r.Clear({20, 30, 40, 255}, {7, 5, 30, 20}, true);
+    for (int call = 0; call < 60; ++call) {
+        if (call % 17 == 16) r.ClearDepth({3, call % 11, 40, 23});
+        std::vector<ScreenVertex> v;
+        int triangles = 1 + static_cast<int>(random() % 6);
+        for (int t = 0; t < triangles; ++t) {
+            float z = random() % 2 ? depths[random() % 4] : pick(0, 1);
+            bool flat = random() % 2;
+            Color32 flatColour{byte(), byte(), byte(), static_cast<uint8_t>(random() % 3 ? byte() : 255)};
+            auto vertex = [&](float x, float y) {
+                ScreenVertex p{x, y, flat ? flatColour : Color32{byte(), byte(), byte(), byte()}, pick(-1.5f, 2.5f),
+                               pick(-1.5f, 2.5f), random() % 3 ? z : pick(0, 1), random() % 2 ? 1.0f : pick(0.5f, 4)};
+                return p;
+            };
+            if (random() % 2) {
+                // A quad as two triangles sharing a diagonal.
+                float x0 = coordinate(-10, kW), y0 = coordinate(-10, kH);
+                float x1 = x0 + coordinate(1, 40), y1 = y0 + coordinate(1, 40);
+                ScreenVertex a = vertex(x0, y0), b = vertex(x1, y0), c = vertex(x1, y1), d = vertex(x0, y1);
+                v.insert(v.end(), {a, b, c, a, c, d});
+            } else {
+                for (int k = 0; k < 3; ++k) v.push_back(vertex(coordinate(-15, kW + 15), coordinate(-15, kH + 15)));
+            }
+        }
+        RectInt clip = random() % 3 ? RectInt{0, 0, kW, kH}
+                                    : RectInt{static_cast<int>(random() % 20), static_cast<int>(random() % 20),
+                                              static_cast<int>(5 + random() % 50), static_cast<int>(3 + random() % 40)};
+        const Texture* texture = textures[random() % 4];
+        BlendMode blend = blends[random() % 4];
+        DepthTest test = tests[random() % 3];
+        r.DrawTriangles(v.data(), v.size(), texture, blend, clip, test);
+    }
+    // The depth buffer shows through: walls at fixed depths drawn where they pass the test.
+    for (float z : {0.3f, 0.5f, 0.7f}) {
+        auto wall = Quad(0, 0, kW, kH, {static_cast<uint8_t>(z * 255), 0, 0, 255}, z);
+        r.DrawTriangles(wall.data(), wall.size(), nullptr, BlendMode::Additive, {0, 0, kW, kH}, DepthTest::Test);
+    }
+    return {r.pixels(), r.pixels() + kW * kH};
+}
+
+TEST(SoftwareRasterizerTest, BandsOnManyThreadsDrawWhatOneThreadDraws) {
+    auto alone = CraftedFrame(1);
+    // The frame is a picture, not one flat colour (the comparison would say little otherwise).
+    int distinct = 0;
+    for (size_t i = 1; i < alone.size(); ++i) distinct += alone[i] == alone[i - 1] ? 0 : 1;
+    ASSERT_GT(distinct, 500);
+    for (int threads : {2, 3, 5, 8}) {
+        auto shared = CraftedFrame(threads);
+        int differ = 0;
+        for (size_t i = 0; i < alone.size(); ++i) differ += alone[i] == shared[i] ? 0 : 1;
+        EXPECT_EQ(differ, 0) << threads << " threads";
+    }
 }
 
 }  // namespace
