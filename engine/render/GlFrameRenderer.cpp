@@ -20,37 +20,79 @@ namespace {
 // Cached textures unused for this many frames are freed.
 constexpr long long kTextureKeepFrames = 120;
 
-// Positions arrive in screen pixels (origin top-left, y down), already projected.
+// Positions arrive in screen pixels (origin top-left, y down), already projected. The drawing
+// program comes in variants (see ProgramNeeds), chosen by the defines before this text.
+// Vertex colours run straight across the screen, as the software rasteriser blends them, and so
+// do texture coordinates where w is even across the batch (cheaper to interpolate there, and
+// the same picture). GLSL ES 3.00 has no `noperspective`: there the colour goes as colour times
+// w, and w, whose ratio runs straight across the screen.
 constexpr const char* kVertexBody = R"(
 in vec2 aPosition;
-in vec4 aColor;
-in vec2 aUv;
 in vec2 aDepth;  // depth 0 .. 1, and w
 uniform vec2 uScreen;
-out vec4 vColor;
-out vec2 vUv;
+#ifdef VERTEX_COLOUR
+in vec4 aColor;
+#ifdef NO_NOPERSPECTIVE
+out vec4 vColorW;
+out float vW;
+#else
+noperspective out vec4 vColor;
+#endif
+#endif
+#ifdef TEXTURED
+in vec2 aUv;
+UV_INTERPOLATION out vec2 vUv;
+#endif
 void main() {
-    vColor = aColor;
-    vUv = aUv;
-    // Scaled by w so texture coordinates follow perspective; depth stays linear on screen.
     float w = aDepth.y;
+#ifdef VERTEX_COLOUR
+#ifdef NO_NOPERSPECTIVE
+    vColorW = aColor * w;
+    vW = w;
+#else
+    vColor = aColor;
+#endif
+#endif
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
+    // Scaled by w so texture coordinates can follow perspective; depth stays linear on screen.
     gl_Position = vec4((aPosition.x / uScreen.x * 2.0 - 1.0) * w, (1.0 - aPosition.y / uScreen.y * 2.0) * w,
                        (aDepth.x * 2.0 - 1.0) * w, w);
 }
 )";
 
 constexpr const char* kFragmentBody = R"(
-in vec4 vColor;
-in vec2 vUv;
+#ifdef VERTEX_COLOUR
+#ifdef NO_NOPERSPECTIVE
+in vec4 vColorW;
+in float vW;
+vec4 VertexColour() { return vColorW / vW; }
+#else
+noperspective in vec4 vColor;
+vec4 VertexColour() { return vColor; }
+#endif
+#endif
+#ifdef TEXTURED
+UV_INTERPOLATION in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * texture(uTexture, vUv);
+#if defined(TEXTURED) && defined(VERTEX_COLOUR)
+    fragColor = VertexColour() * texture(uTexture, vUv);
+#elif defined(TEXTURED)
+    fragColor = texture(uTexture, vUv);
+#else
+    fragColor = VertexColour();
+#endif
 }
 )";
 
 // Post passes: one triangle over the whole target; each fragment reads the source around the
-// point it covers, as RunPostPassOnCpu does (bilinear, clamped at the edges).
+// point it covers, as RunPostPassOnCpu does (bilinear, clamped at the edges). One program per
+// kind of pass (MODE 0 copy, 1 blur, 2 grey): a CPU rasteriser runs both sides of a branch, so
+// one program for all would pay for the blur's four reads in every copy.
 constexpr const char* kPostVertexBody = R"(
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -63,21 +105,21 @@ uniform sampler2D uSource;
 uniform vec2 uSourceSize;
 uniform vec2 uScale;    // source pixels per target pixel
 uniform float uOffset;  // the blur's taps from the point, in source pixels
-uniform int uMode;      // 0 copy, 1 blur, 2 grey
 uniform vec4 uTint;
 out vec4 fragColor;
 vec4 At(vec2 p) { return texture(uSource, p / uSourceSize); }
 void main() {
     // Both images keep their top row first, so target and source rows run the same way.
     vec2 c = gl_FragCoord.xy * uScale;
-    vec4 colour;
-    if (uMode == 1) {
-        colour = 0.25 * (At(c + vec2(-uOffset, -uOffset)) + At(c + vec2(uOffset, -uOffset)) +
-                         At(c + vec2(-uOffset, uOffset)) + At(c + vec2(uOffset, uOffset)));
-    } else {
-        colour = At(c);
-        if (uMode == 2) colour.rgb = vec3(dot(colour.rgb, vec3(0.299, 0.587, 0.114)));
-    }
+#if MODE == 1
+    vec4 colour = 0.25 * (At(c + vec2(-uOffset, -uOffset)) + At(c + vec2(uOffset, -uOffset)) +
+                          At(c + vec2(-uOffset, uOffset)) + At(c + vec2(uOffset, uOffset)));
+#else
+    vec4 colour = At(c);
+#if MODE == 2
+    colour.rgb = vec3(dot(colour.rgb, vec3(0.299, 0.587, 0.114)));
+#endif
+#endif
     fragColor = colour * uTint;
 }
 )";
@@ -171,7 +213,11 @@ struct GlFrameRenderer::RenderTarget final : RenderTextureStore {
 
 GlFrameRenderer::GlFrameRenderer(int width, int height, bool gles)
     : width_(std::max(1, width)), height_(std::max(1, height)), gles_(gles) {
-    if (!BuildProgram() || !BuildPostProgram() || !BuildFramebuffer()) return;
+    // The two programs nearly every frame needs are built now, so a fault shows here.
+    if (!BuildProgram(programs_[kVertexColour], kVertexColour) ||
+        !BuildProgram(programs_[kTexture | kVertexColour], kTexture | kVertexColour) || !BuildPostProgram() ||
+        !BuildFramebuffer())
+        return;
     frameTarget_ = framebuffer_;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -188,7 +234,7 @@ GlFrameRenderer::GlFrameRenderer(int width, int height, bool gles)
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, z)));
 
-    // Untextured batches sample one white texel, so one program draws everything.
+    // Drawn in place of a texture whose pixels are missing.
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -227,19 +273,27 @@ GlFrameRenderer::~GlFrameRenderer() {
         glDeleteTextures(1, &t->texture);
         t->owner = nullptr;
     }
-    if (postProgram_) glDeleteProgram(postProgram_);
+    for (const PostProgram& post : post_)
+        if (post.id) glDeleteProgram(post.id);
     if (postVao_) glDeleteVertexArrays(1, &postVao_);
     if (linearSampler_) glDeleteSamplers(1, &linearSampler_);
     for (auto& [uid, t] : textures_) glDeleteTextures(1, &t.id);
     if (white_) glDeleteTextures(1, &white_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (program_) glDeleteProgram(program_);
+    for (const DrawProgram& program : programs_)
+        if (program.id) glDeleteProgram(program.id);
     DestroyFramebuffer();
 }
 
-bool GlFrameRenderer::BuildProgram() {
-    std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+bool GlFrameRenderer::BuildProgram(DrawProgram& into, unsigned needs) {
+    // Under GLSL ES texture coordinates always follow perspective: with w even that is the
+    // same picture.
+    std::string header = gles_ ? "#version 300 es\nprecision highp float;\n#define NO_NOPERSPECTIVE\n"
+                               : "#version 330 core\n";
+    header += gles_ || (needs & kPerspective) ? "#define UV_INTERPOLATION\n" : "#define UV_INTERPOLATION noperspective\n";
+    if (needs & kTexture) header += "#define TEXTURED\n";
+    if (needs & kVertexColour) header += "#define VERTEX_COLOUR\n";
     GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexBody, error_);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragmentBody, error_);
@@ -247,49 +301,75 @@ bool GlFrameRenderer::BuildProgram() {
         glDeleteShader(vs);
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, 0, "aPosition");
-    glBindAttribLocation(program_, 1, "aColor");
-    glBindAttribLocation(program_, 2, "aUv");
-    glBindAttribLocation(program_, 3, "aDepth");
-    glLinkProgram(program_);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "aPosition");
+    if (needs & kVertexColour) glBindAttribLocation(program, 1, "aColor");
+    if (needs & kTexture) glBindAttribLocation(program, 2, "aUv");
+    glBindAttribLocation(program, 3, "aDepth");
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
+    into.id = program;
     GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
         error_ = std::string("shaders do not link: ") + log;
         return false;
     }
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
-    screenSizeLocation_ = glGetUniformLocation(program_, "uScreen");
+    glUseProgram(program);
+    current_ = nullptr;
+    if (needs & kTexture) glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    into.screenSize = glGetUniformLocation(program, "uScreen");
+    glUniform2f(into.screenSize, static_cast<float>(width_), static_cast<float>(height_));
     return true;
 }
 
-bool GlFrameRenderer::BuildPostProgram() {
-    std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    GLuint vs = Compile(GL_VERTEX_SHADER, header + kPostVertexBody, error_);
-    if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kPostFragmentBody, error_);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
+const GlFrameRenderer::DrawProgram* GlFrameRenderer::ProgramFor(unsigned needs) {
+    // Without a texture, colour is all there is to draw; perspective only matters to textures.
+    if (!(needs & kTexture)) needs = kVertexColour;
+    if (gles_) needs &= ~kPerspective;
+    DrawProgram& program = programs_[needs];
+    if (program.id || program.failed) return program.failed ? nullptr : &program;
+    if (!BuildProgram(program, needs)) {
+        Log::Error("Renderer: " + error_);
+        program.failed = true;
+        return nullptr;
     }
-    postProgram_ = Link(vs, fs, error_);
-    if (!postProgram_) return false;
-    glUseProgram(postProgram_);
-    glUniform1i(glGetUniformLocation(postProgram_, "uSource"), 0);
-    postSourceSizeLocation_ = glGetUniformLocation(postProgram_, "uSourceSize");
-    postScaleLocation_ = glGetUniformLocation(postProgram_, "uScale");
-    postOffsetLocation_ = glGetUniformLocation(postProgram_, "uOffset");
-    postModeLocation_ = glGetUniformLocation(postProgram_, "uMode");
-    postTintLocation_ = glGetUniformLocation(postProgram_, "uTint");
-    glUseProgram(program_);
+    return &program;
+}
+
+void GlFrameRenderer::UseProgram(const DrawProgram& program) {
+    if (current_ == &program) return;
+    glUseProgram(program.id);
+    current_ = &program;
+}
+
+bool GlFrameRenderer::BuildPostProgram() {
+    for (int mode = 0; mode < 3; ++mode) {
+        std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+        header += "#define MODE " + std::to_string(mode) + "\n";
+        GLuint vs = Compile(GL_VERTEX_SHADER, header + kPostVertexBody, error_);
+        if (!vs) return false;
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kPostFragmentBody, error_);
+        if (!fs) {
+            glDeleteShader(vs);
+            return false;
+        }
+        PostProgram& post = post_[mode];
+        post.id = Link(vs, fs, error_);
+        if (!post.id) return false;
+        glUseProgram(post.id);
+        glUniform1i(glGetUniformLocation(post.id, "uSource"), 0);
+        post.sourceSize = glGetUniformLocation(post.id, "uSourceSize");
+        post.scale = glGetUniformLocation(post.id, "uScale");
+        post.offset = glGetUniformLocation(post.id, "uOffset");
+        post.tint = glGetUniformLocation(post.id, "uTint");
+    }
+    current_ = nullptr;
     // The triangle's corners come from gl_VertexID; core GL still wants a vertex array bound.
     glGenVertexArrays(1, &postVao_);
     // Post passes read bilinear whatever the texture's own filter (drawing reads nearest).
@@ -382,8 +462,11 @@ void GlFrameRenderer::BeginFrame(int windowWidth, int windowHeight) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
     glViewport(0, 0, width_, height_);
-    glUseProgram(program_);
-    glUniform2f(screenSizeLocation_, static_cast<float>(width_), static_cast<float>(height_));
+    for (const DrawProgram& program : programs_) {
+        if (!program.id) continue;
+        UseProgram(program);
+        glUniform2f(program.screenSize, static_cast<float>(width_), static_cast<float>(height_));
+    }
 }
 
 void GlFrameRenderer::Scissor(const RectInt& area) {
@@ -541,14 +624,26 @@ void GlFrameRenderer::DrawVertices(const ScreenVertex* vertices, size_t count, c
                                    BlendMode blend, const RectInt& clip, DepthTest depth) {
     count = count / 3 * 3;
     if (!valid_ || count == 0 || clip.empty()) return;
+    unsigned needs = 0;
+    if (texture && texture->width() > 0 && texture->height() > 0) {
+        needs = kTexture;
+        bool white = true, evenW = true;
+        const Color32 opaqueWhite{255, 255, 255, 255};
+        for (size_t i = 0; i < count && (white || evenW); ++i) {
+            white = white && vertices[i].color == opaqueWhite;
+            evenW = evenW && vertices[i].w == vertices[0].w;
+        }
+        if (!white) needs |= kVertexColour;
+        if (!evenW) needs |= kPerspective;
+    }
+    const DrawProgram* program = ProgramFor(needs);
+    if (!program) return;
+    UseProgram(*program);
     Scissor(clip);
     SetBlend(blend);
     SetDepth(depth);
     glActiveTexture(GL_TEXTURE0);
-    if (texture && texture->width() > 0 && texture->height() > 0)
-        BindTexture(*texture);
-    else
-        glBindTexture(GL_TEXTURE_2D, white_);
+    if (needs & kTexture) BindTexture(*texture);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ScreenVertex)), vertices, GL_STREAM_DRAW);
@@ -558,7 +653,7 @@ void GlFrameRenderer::DrawVertices(const ScreenVertex* vertices, size_t count, c
 void GlFrameRenderer::RestoreFrameState() {
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
     glViewport(0, 0, width_, height_);
-    glUseProgram(program_);
+    current_ = nullptr;  // the post program was in use
     glBindVertexArray(vao_);
 }
 
@@ -617,14 +712,14 @@ void GlFrameRenderer::Blit(const Texture& source, RenderTexture& destination, co
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    glUseProgram(postProgram_);
-    int mode = pass.kind == PostPass::Kind::Blur ? 1 : pass.kind == PostPass::Kind::Grayscale ? 2 : 0;
-    glUniform1i(postModeLocation_, mode);
-    glUniform2f(postSourceSizeLocation_, static_cast<float>(source.width()), static_cast<float>(source.height()));
-    glUniform2f(postScaleLocation_, static_cast<float>(source.width()) / into.width,
+    const PostProgram& post =
+        post_[pass.kind == PostPass::Kind::Blur ? 1 : pass.kind == PostPass::Kind::Grayscale ? 2 : 0];
+    glUseProgram(post.id);
+    glUniform2f(post.sourceSize, static_cast<float>(source.width()), static_cast<float>(source.height()));
+    glUniform2f(post.scale, static_cast<float>(source.width()) / into.width,
                 static_cast<float>(source.height()) / into.height);
-    glUniform1f(postOffsetLocation_, pass.tapOffset());
-    glUniform4f(postTintLocation_, pass.tint.r, pass.tint.g, pass.tint.b, pass.tint.a);
+    glUniform1f(post.offset, pass.tapOffset());
+    glUniform4f(post.tint, pass.tint.r, pass.tint.g, pass.tint.b, pass.tint.a);
     glBindVertexArray(postVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindSampler(0, 0);

@@ -63,7 +63,22 @@ private:
     // A render texture's image on the GPU: a texture (rows top first, as uploads are) and a
     // framebuffer drawing into it. Shared with the render texture, which fetches from it.
     struct RenderTarget;
-    bool BuildProgram();
+    // What a batch's pixels need, each bit a variant of the drawing program: on a CPU rasteriser
+    // every value interpolated and every texel fetched costs time at every pixel.
+    enum ProgramNeeds : unsigned {
+        kTexture = 1,       // a texture fetch (else the vertex colour alone)
+        kVertexColour = 2,  // the vertex colour (a textured batch drawn all in white needs none)
+        kPerspective = 4,   // texture coordinates that follow perspective (the batch's w differs)
+    };
+    struct DrawProgram {
+        unsigned id = 0;
+        int screenSize = -1;
+        bool failed = false;
+    };
+    // The program for `needs`, built on first use; null (with one error line) if it cannot be.
+    const DrawProgram* ProgramFor(unsigned needs);
+    bool BuildProgram(DrawProgram& into, unsigned needs);
+    void UseProgram(const DrawProgram& program);
     bool BuildPostProgram();
     bool BuildFramebuffer();
     void DestroyFramebuffer();
@@ -87,7 +102,9 @@ private:
     bool gles_ = false;
     bool valid_ = false;
     std::string error_;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+    DrawProgram programs_[8];
+    const DrawProgram* current_ = nullptr;  // the program in use, null when it may be another
+    unsigned vao_ = 0, vbo_ = 0;
     unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
     // Where frames are drawn: framebuffer_, or 0 (the window's) when drawing direct.
     unsigned frameTarget_ = 0;
@@ -97,10 +114,13 @@ private:
     bool keepFrames_ = true, keepNextFrame_ = false;
     bool reportedUnreadable_ = false;
     unsigned white_ = 0;
-    int screenSizeLocation_ = -1;
-    unsigned postProgram_ = 0, postVao_ = 0, linearSampler_ = 0;
-    int postSourceSizeLocation_ = -1, postScaleLocation_ = -1, postOffsetLocation_ = -1, postModeLocation_ = -1,
-        postTintLocation_ = -1;
+    // A post pass's program (by PostPass::Kind: copy, blur, grey) and its uniforms.
+    struct PostProgram {
+        unsigned id = 0;
+        int sourceSize = -1, scale = -1, offset = -1, tint = -1;
+    };
+    PostProgram post_[3];
+    unsigned postVao_ = 0, linearSampler_ = 0;
     std::unordered_map<uint64_t, CachedTexture> textures_;
     std::vector<std::shared_ptr<RenderTarget>> targets_;
     long long frame_ = 0;

@@ -144,6 +144,62 @@ TEST(GpuAgreementTest, TheOpenGlWindowAndTheSoftwareSurfaceDrawTheSceneAlike) {
     }
 }
 
+// One batch drawn by `backend` over a cleared frame, read back top row first.
+std::vector<Color32> DrawBatch(RenderBackend& backend, const std::vector<ScreenVertex>& quad, const Texture* texture) {
+    RectInt all{0, 0, kWidth, kHeight};
+    backend.BeginFrame();
+    backend.Clear(Color{0.2f, 0.2f, 0.25f, 1}, all);
+    backend.DrawTriangles(quad, texture, BlendMode::Opaque, all, DepthTest::TestAndWrite);
+    RenderTexture frame(kWidth, kHeight);
+    backend.ReadPixels(all, frame);
+    backend.EndFrame();
+    return frame.pixels();
+}
+
+// The OpenGL path picks its program by what a batch needs (a texture or not, a colour besides
+// white or not, w even or not); each pick draws what the software surface draws.
+TEST(GpuAgreementTest, EveryKindOfBatchDrawsAsOnTheSoftwareSurface) {
+    auto gl = GlWindow();
+    if (!gl) GTEST_SKIP() << "no display with OpenGL 3.3 or OpenGL ES 3.0 (run under xvfb-run)";
+    auto cpu = CreateSoftwareRenderBackend(kWidth, kHeight);
+    auto checker = Texture2D::Checker(64, 8, Color{0.9f, 0.8f, 0.6f, 1}, Color{0.2f, 0.4f, 0.7f, 1});
+    checker->filterMode = FilterMode::Point;
+    const Color32 white{255, 255, 255, 255}, tint{255, 190, 90, 255}, red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    struct Case {
+        const char* name;
+        bool textured;
+        Color32 top, bottom;
+        float bottomW;  // the top edge's w is 1
+    };
+    const Case cases[] = {
+        {"vertex colours alone, w even", false, red, blue, 1},
+        // Colours run straight across the screen whatever w does, as the software surface blends them.
+        {"vertex colours alone, w uneven", false, red, blue, 4},
+        {"texture in white, w even", true, white, white, 1},
+        {"tinted texture, w even", true, tint, tint, 1},
+        {"texture in white, w uneven", true, white, white, 3},
+        {"texture under a colour gradient, w uneven", true, red, blue, 3},
+    };
+    for (const Case& c : cases) {
+        float x0 = 100, x1 = 440, y0 = 200, y1 = 760, w1 = c.bottomW;
+        std::vector<ScreenVertex> quad{{x0, y0, c.top, 0, 0, 0.5f, 1},     {x1, y0, c.top, 1, 0, 0.5f, 1},
+                                       {x1, y1, c.bottom, 1, 1, 0.5f, w1}, {x0, y0, c.top, 0, 0, 0.5f, 1},
+                                       {x1, y1, c.bottom, 1, 1, 0.5f, w1}, {x0, y1, c.bottom, 0, 1, 0.5f, w1}};
+        const Texture* texture = c.textured ? checker.get() : nullptr;
+        std::vector<Color32> a = DrawBatch(*gl, quad, texture), b = DrawBatch(*cpu, quad, texture);
+        ASSERT_EQ(a.size(), b.size()) << c.name;
+        int differ = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::max({std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b)}) > 24)
+                ++differ;
+        EXPECT_LT(static_cast<double>(differ) / a.size(), 0.005) << c.name << ": " << differ << " pixels differ";
+        // The middle of the quad, where the two kinds of interpolation part most.
+        size_t middle = static_cast<size_t>(480) * kWidth + 270;
+        EXPECT_FALSE(IsColor(b[middle], 51, 51, 64)) << c.name << ": the quad was not drawn";
+        EXPECT_TRUE(IsColor(a[middle], b[middle].r, b[middle].g, b[middle].b, 12)) << c.name;
+    }
+}
+
 // Frames the window's size, with no frame to keep, are drawn straight into the window (no copy
 // from a framebuffer of our own); the post effect there reads the window's buffer.
 TEST(GpuAgreementTest, DrawnStraightIntoTheWindowTheSceneIsAlikeToo) {
