@@ -949,9 +949,10 @@ void CameraPass::SortAndBatch() {
     batchCount_ = 0;
     if (n == 0) return;
 
-    // Drawing goes by queue, then order. Within a (queue, order) group, opaque meshes go front
-    // to back by their nearest triangle, each one's triangles as it made them (the depth buffer
-    // resolves what hides what; near first lets hidden pixels fail early). Blended triangles
+    // Drawing goes by queue, then order. Within a (queue, order) group, opaque meshes go a batch
+    // per texture and blend, the batches front to back by their nearest triangle, each mesh's
+    // triangles as it made them (the depth buffer resolves what hides what; near first lets
+    // hidden pixels fail early). Blended triangles
     // sort far to near one by one, ties kept in the order added; the triangles of runs that
     // sort as they did in an earlier frame keep their sorted order from frame to frame while
     // the same layouts come in the same order, and only the others are sorted, then merged
@@ -999,18 +1000,21 @@ void CameraPass::SortAndBatch() {
             }
             // Ties in the order added.
             std::sort(meshOrder_.begin(), meshOrder_.end());
-            // One batch per texture and blend, in the order of their nearest meshes, each front
-            // to back. (What is drawn never depends on what was kept from earlier frames.)
-            meshStyles_.clear();
-            for (uint64_t item : meshOrder_) meshStyles_.push_back(styleOf(*opaqueRuns_[item & 0xFFFFFFFFu]));
+            // One batch per texture and blend, front to back by their nearest meshes (the
+            // background, far behind everything, last). Within a batch the depth buffer sorts
+            // things out, so its meshes go in the order they were added: the same from frame to
+            // frame, with the stage's still parts (made first) ahead of what moves and comes and
+            // goes, so a batch is mostly in place from the last frame and little is copied.
+            meshStyles_.assign(opaqueRuns_.size(), 0);
+            for (uint32_t k = 0; k < place; ++k) meshStyles_[k] = styleOf(*opaqueRuns_[k]);
             for (size_t first = 0; first < meshOrder_.size(); ++first) {
-                const uint32_t style = meshStyles_[first];
-                if (std::find(meshStyles_.begin(), meshStyles_.begin() + static_cast<std::ptrdiff_t>(first), style) !=
-                    meshStyles_.begin() + static_cast<std::ptrdiff_t>(first))
-                    continue;  // drawn with the first mesh of its style
-                for (size_t k = first; k < meshOrder_.size(); ++k) {
+                const uint32_t style = meshStyles_[meshOrder_[first] & 0xFFFFFFFFu];
+                bool seen = false;
+                for (size_t k = 0; k < first && !seen; ++k) seen = meshStyles_[meshOrder_[k] & 0xFFFFFFFFu] == style;
+                if (seen) continue;  // drawn with the nearest mesh of its style
+                for (uint32_t k = 0; k < place; ++k) {
                     if (meshStyles_[k] != style) continue;
-                    const GeometryRun* run = opaqueRuns_[meshOrder_[k] & 0xFFFFFFFFu];
+                    const GeometryRun* run = opaqueRuns_[k];
                     add(run->vertices.data(), static_cast<uint32_t>(run->depthKeys.size()), style,
                         run->buildStamp < frameStamp_ ? 1u : 0u);
                 }

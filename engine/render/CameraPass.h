@@ -2,8 +2,8 @@
 // One camera's drawing of a frame: renderers add world-space geometry, the pass culls what
 // lies outside the view, lights the rest, clips it at the near plane, projects each vertex once,
 // culls back faces and hands the backend batches of triangles that share a texture and blend.
-// Opaque meshes are drawn a batch per texture and blend, front to back, and resolved by the
-// depth buffer; blended triangles are sorted far to near after them. Only a large blended triangle whose depth varies across it is split, so it sorts
+// Opaque meshes are drawn a batch per texture and blend, the batches front to back, and
+// resolved by the depth buffer; blended triangles are sorted far to near after them. Only a large blended triangle whose depth varies across it is split, so it sorts
 // against the blended geometry around it.
 // The renderer keeps one pass per camera from frame to frame: sub-meshes added with a
 // GeometryCache keep their finished triangles there while nothing they were made from changes,
