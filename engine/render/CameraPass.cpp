@@ -635,8 +635,9 @@ void CameraPass::FillTriangles(GeometryRun& run, const Mesh& mesh, int subMesh, 
         Color32* lit = va.colors.data();
         size_t i = 0;
 #if defined(__SSE2__)
-        // Every vertex is lit, four at a time: cheaper than lighting the used ones one by one.
-        // Only the used ones are copied out.
+        // Vertices are lit four at a time, cheaper than lighting the used ones one by one; four
+        // that no kept triangle uses (the far side of a ball) are passed over. Only the used
+        // ones are copied out.
         {
             const __m128 zero = _mm_setzero_ps();
             const __m128 cr = _mm_set1_ps(s.color.r), cg = _mm_set1_ps(s.color.g), cb = _mm_set1_ps(s.color.b),
@@ -651,6 +652,9 @@ void CameraPass::FillTriangles(GeometryRun& run, const Mesh& mesh, int subMesh, 
             const float* nf = arrays + 3 * count;
             const float* cf = arrays + 6 * count;
             for (; i + 4 <= count; i += 4) {
+                uint32_t anyUsed;
+                std::memcpy(&anyUsed, used + i, sizeof anyUsed);
+                if (anyUsed == 0) continue;
                 __m128 nx = zero, ny = zero, nz = _mm_set1_ps(-1.0f);
                 if (hasNormals) {
                     const __m128 x = _mm_loadu_ps(nf + i), y = _mm_loadu_ps(nf + count + i),
