@@ -956,11 +956,10 @@ void CameraPass::SortAndBatch() {
     // Drawing goes by queue, then order. Within a (queue, order) group, opaque meshes go a batch
     // per texture and blend, the batches front to back by their nearest triangle, each mesh's
     // triangles as it made them (the depth buffer resolves what hides what; near first lets
-    // hidden pixels fail early). Blended triangles
-    // sort far to near one by one, ties kept in the order added; the triangles of runs that
-    // sort as they did in an earlier frame keep their sorted order from frame to frame while
-    // the same layouts come in the same order, and only the others are sorted, then merged
-    // with them.
+    // hidden pixels fail early). Blended triangles sort far to near one by one, ties kept in
+    // the order added; the triangles of runs that sort as they did in an earlier frame keep
+    // their sorted order from frame to frame while the same layouts come in the same order,
+    // and only the others are sorted, then merged with them.
     groups_.clear();
     for (const GeometryRun* run : runs_)
         if (!run->depthKeys.empty()) groups_.emplace_back(run->queue, run->order);
@@ -990,33 +989,34 @@ void CameraPass::SortAndBatch() {
     for (const auto& group : groups_) {
         const bool opaque = group.first % 2 == 0;
         if (opaque) {
-            meshOrder_.clear();
-            uint32_t place = 0;
+            // One batch per texture and blend, front to back by their nearest meshes (the
+            // background, far behind everything, last; ties in the order added). Within a batch
+            // the depth buffer sorts things out, so its meshes go in the order they were added:
+            // the same from frame to frame, with the stage's still parts (made first) ahead of
+            // what moves and comes and goes, so a batch is mostly in place from the last frame
+            // and little is copied.
+            opaqueRuns_.clear();
+            meshStyles_.clear();
+            styleOrder_.clear();
             for (GeometryRun* run : runs_) {
                 if (run->depthKeys.empty() || run->queue != group.first || run->order != group.second) continue;
                 if (run->nearestOf != run->buildStamp) {
                     run->nearestKey = *std::min_element(run->depthKeys.begin(), run->depthKeys.end());
                     run->nearestOf = run->buildStamp;
                 }
-                meshOrder_.push_back((static_cast<uint64_t>(run->nearestKey) << 32) | place++);
-                opaqueRuns_.resize(place);
-                opaqueRuns_[place - 1] = run;
+                const uint32_t style = styleOf(*run);
+                const uint64_t key = (static_cast<uint64_t>(run->nearestKey) << 32) | opaqueRuns_.size();
+                opaqueRuns_.push_back(run);
+                meshStyles_.push_back(style);
+                auto known = std::find_if(styleOrder_.begin(), styleOrder_.end(),
+                                          [&](uint64_t k) { return meshStyles_[k & 0xFFFFFFFFu] == style; });
+                if (known == styleOrder_.end()) styleOrder_.push_back(key);
+                else *known = std::min(*known, key);
             }
-            // Ties in the order added.
-            std::sort(meshOrder_.begin(), meshOrder_.end());
-            // One batch per texture and blend, front to back by their nearest meshes (the
-            // background, far behind everything, last). Within a batch the depth buffer sorts
-            // things out, so its meshes go in the order they were added: the same from frame to
-            // frame, with the stage's still parts (made first) ahead of what moves and comes and
-            // goes, so a batch is mostly in place from the last frame and little is copied.
-            meshStyles_.assign(opaqueRuns_.size(), 0);
-            for (uint32_t k = 0; k < place; ++k) meshStyles_[k] = styleOf(*opaqueRuns_[k]);
-            for (size_t first = 0; first < meshOrder_.size(); ++first) {
-                const uint32_t style = meshStyles_[meshOrder_[first] & 0xFFFFFFFFu];
-                bool seen = false;
-                for (size_t k = 0; k < first && !seen; ++k) seen = meshStyles_[meshOrder_[k] & 0xFFFFFFFFu] == style;
-                if (seen) continue;  // drawn with the nearest mesh of its style
-                for (uint32_t k = 0; k < place; ++k) {
+            std::sort(styleOrder_.begin(), styleOrder_.end());
+            for (uint64_t nearest : styleOrder_) {
+                const uint32_t style = meshStyles_[nearest & 0xFFFFFFFFu];
+                for (size_t k = 0; k < opaqueRuns_.size(); ++k) {
                     if (meshStyles_[k] != style) continue;
                     const GeometryRun* run = opaqueRuns_[k];
                     add(run->vertices.data(), static_cast<uint32_t>(run->depthKeys.size()), style,

@@ -3,8 +3,9 @@
 // lies outside the view, lights the rest, clips it at the near plane, projects each vertex once,
 // culls back faces and hands the backend batches of triangles that share a texture and blend.
 // Opaque meshes are drawn a batch per texture and blend, the batches front to back, and
-// resolved by the depth buffer; blended triangles are sorted far to near after them. Only a large blended triangle whose depth varies across it is split, so it sorts
-// against the blended geometry around it.
+// resolved by the depth buffer; blended triangles are sorted far to near after them. Only a
+// large blended triangle whose depth varies across it is split, so it sorts against the
+// blended geometry around it.
 // The renderer keeps one pass per camera from frame to frame: sub-meshes added with a
 // GeometryCache keep their finished triangles there while nothing they were made from changes,
 // and a frame made wholly of unchanged triangles re-sends the last frame's batches; otherwise
@@ -228,10 +229,11 @@ private:
     std::vector<FreshTriangle> fresh_;
     // This frame's triangles: depth key above their place in fresh_.
     std::vector<uint64_t> items_, sorted_;
-    // Opaque meshes of a group: nearest depth key above their place.
-    std::vector<uint64_t> meshOrder_;
+    // An opaque group's meshes and their styles, by place, and the order of its styles: the
+    // nearest depth key of each style's meshes above the place of the mesh that has it.
     std::vector<const GeometryRun*> opaqueRuns_;
-    std::vector<uint32_t> meshStyles_;  // of meshOrder_
+    std::vector<uint32_t> meshStyles_;
+    std::vector<uint64_t> styleOrder_;
     // Everything in drawing order, this frame's and the last batched one's, and which of the
     // last ones each batch holds.
     std::vector<Segment> segments_, lastSegments_;

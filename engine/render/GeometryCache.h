@@ -60,8 +60,8 @@ struct GeometryRun {
     // is known to hand the backend the same triangles.
     uint64_t buildStamp = 0;
     // Kept across fillings that come to the same depth keys in the same queue and order (a
-    // ball rolling in the plane of the screen): its triangles then sort as they did, so the
-    // pass keeps their sorted order and only copies their new vertices.
+    // flat label moving with its ball): its triangles then sort as they did, so the pass
+    // keeps their sorted order and only copies their new vertices.
     uint64_t layoutStamp = 0;
     // The mesh's vertices one array per value (position x, y, z, normal x, y, z, colour r, g,
     // b, a; a vertex count each), for four-at-a-time loads, kept while the run is refilled

@@ -24,10 +24,9 @@ Bounds MeshRenderer::bounds() const {
 
 const Matrix4x4& MeshRenderer::WorldMatrix() {
     const Transform* t = transform();
-    if (!known_ || changeCount_ != t->changeCount()) {
+    if (changeCount_ != t->changeCount()) {
         world_ = t->localToWorldMatrix();
         changeCount_ = t->changeCount();
-        known_ = true;
     }
     return world_;
 }

@@ -3,10 +3,9 @@
 // beyond the material list are not drawn; a renderer with no material at all draws plain white
 // so a forgotten material shows instead of hiding the object. The finished triangles of each
 // sub-mesh are kept for each camera while nothing they were made from changes.
-#include <vector>
+#include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "engine/math/Quaternion.h"
 #include "engine/render/GeometryCache.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
@@ -28,8 +27,7 @@ private:
     GeometryCache cache_;
     Ref<MeshFilter> filter_;
     Matrix4x4 world_;
-    uint64_t changeCount_ = 0;  // the transform's, when world_ was taken
-    bool known_ = false;
+    uint64_t changeCount_ = UINT64_MAX;  // the transform's when world_ was taken; none yet
 };
 
 }  // namespace engine
