@@ -95,6 +95,8 @@ public:
     void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f, float eyesWeight = 0.0f,
                          float clampWeight = 0.5f);
     float lookAtWeight() const { return lookAt_.weight; }
+    float lookAtHeadWeight() const { return lookAt_.headWeight; }
+    Vector3 lookAtPosition() const { return lookAt_.position; }
 
     // The first state behaviour of type T on this animator's states, or null.
     template <class T> T* GetBehaviour() const {

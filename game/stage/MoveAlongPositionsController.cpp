@@ -37,9 +37,10 @@ void MoveAlongPositionsController::Awake() {
 }
 
 void MoveAlongPositionsController::Start() {
+    _mStarted = true;
     if (_Positions.empty()) return;
     SetPositions(_Positions);
-    if (_PlayOnStart) Play();
+    if (_PlayOnStart || _mPlayWhenStarted) Play();
 }
 
 engine::Rigidbody* MoveAlongPositionsController::Body3D() {
@@ -86,10 +87,14 @@ void MoveAlongPositionsController::Reset() {
 
 void MoveAlongPositionsController::Play() {
     if (_mTargetPositions) _mIsPlaying = true;
+    else if (!_mStarted && !_Positions.empty()) _mPlayWhenStarted = true;
 }
 void MoveAlongPositionsController::Resume() { Play(); }
-void MoveAlongPositionsController::Stop() { _mIsPlaying = false; }
-void MoveAlongPositionsController::Pause() { _mIsPlaying = false; }
+void MoveAlongPositionsController::Stop() {
+    _mIsPlaying = false;
+    _mPlayWhenStarted = false;
+}
+void MoveAlongPositionsController::Pause() { Stop(); }
 void MoveAlongPositionsController::Restart() {
     Reset();
     Play();

@@ -82,6 +82,10 @@ private:
     // with _PlayOnStart.
     std::vector<engine::Vector3> _Positions;
     bool _PlayOnStart = false;
+    // Play was asked before Start gave it the file's path: it plays once it has the path, so
+    // the order of the components on the object does not matter.
+    bool _mPlayWhenStarted = false;
+    bool _mStarted = false;
 };
 
 }  // namespace App::Core

@@ -19,6 +19,8 @@ constexpr float kReachDistance = 1.0f;
 constexpr float kSteering = 10.0f;
 constexpr float kEndDrag = 5.0f;
 constexpr float kTurnFactor = 0.8f;
+
+float PlaneDistance(engine::Vector3 a, engine::Vector3 b) { return engine::Vector2::Distance({a.x, a.y}, {b.x, b.y}); }
 }  // namespace
 
 void MoveRigidbodyAlongPositionsController::Reflect(engine::Reflector& r) {
@@ -30,9 +32,10 @@ void MoveRigidbodyAlongPositionsController::Reflect(engine::Reflector& r) {
 }
 
 void MoveRigidbodyAlongPositionsController::Start() {
+    _mStarted = true;
     if (_Positions.empty()) return;
     SetPositions(_Positions, _Loop, false, 0);
-    if (_PlayOnStart) Play();
+    if (_PlayOnStart || _mPlayWhenStarted) Play();
 }
 
 void MoveRigidbodyAlongPositionsController::FetchBody() {
@@ -91,11 +94,13 @@ int MoveRigidbodyAlongPositionsController::NextIndex(bool& overFlow) const {
 
 void MoveRigidbodyAlongPositionsController::Play() {
     if (!_mTargetPositions.empty()) _mIsPlaying = true;
+    else if (!_mStarted && !_Positions.empty()) _mPlayWhenStarted = true;
 }
 void MoveRigidbodyAlongPositionsController::Resume() { Play(); }
 void MoveRigidbodyAlongPositionsController::Stop() {
     SetVelocity(engine::Vector3::zero());
     _mIsPlaying = false;
+    _mPlayWhenStarted = false;
 }
 void MoveRigidbodyAlongPositionsController::Pause() { Stop(); }
 
@@ -160,7 +165,7 @@ void MoveRigidbodyAlongPositionsController::FixedUpdate() {
     // At most one round: a looping route whose points all lie within reach has nowhere to go,
     // and the body is left alone until one is out of reach again.
     int advanced = 0;
-    while (engine::Vector3::Distance(pos, _mTargetPositions[_mCurrentTargetPositionIndex]) < kReachDistance) {
+    while (PlaneDistance(pos, _mTargetPositions[_mCurrentTargetPositionIndex]) < kReachDistance) {
         if (advanced++ >= count) return;
         bool overFlow = false;
         const int next = NextIndex(overFlow);
@@ -172,7 +177,11 @@ void MoveRigidbodyAlongPositionsController::FixedUpdate() {
         }
         _mCurrentTargetPositionIndex = next;
     }
-    const engine::Vector3 dir = (_mTargetPositions[_mCurrentTargetPositionIndex] - pos).normalized();
+    // Steered in the route's plane: a body placed off that plane (a start point given at another
+    // z) is still pushed along the route while its motion across the plane is damped.
+    engine::Vector3 toward = _mTargetPositions[_mCurrentTargetPositionIndex] - pos;
+    toward.z = 0.0f;
+    const engine::Vector3 dir = toward.normalized();
     const engine::Vector3 v = Velocity();
     const float V = _TargetVelocity;
     AddForce({(dir.x * V - v.x) * kSteering, (dir.y * V - v.y) * kSteering, (0.0f - v.z) * kSteering});

@@ -95,11 +95,36 @@ TEST_F(SkinDataReaderTest, SelectedMarksExactlyTheSavedSkin) {
     EXPECT_TRUE(selected->Selected);
 
     UserDataHelper::SetSelectedSkinId(kSkinBody::Player, 6);
-    int marked = 0;
-    for (auto& d : SkinDataReader::GetDataWhereSkinType(kSkinBody::Player)) marked += d.Selected ? 1 : 0;
-    EXPECT_EQ(marked, 1);
+    std::vector<int> marked;
+    for (auto& d : SkinDataReader::GetDataWhereSkinType(kSkinBody::Player))
+        if (d.Selected) marked.push_back(d.SkinId);
+    EXPECT_EQ(marked, (std::vector<int>{6}));
     EXPECT_EQ(SkinDataReader::GetSelectedData(kSkinBody::Player)->Id, 14);
     EXPECT_FALSE(SkinDataReader::GetData(kSkinBody::Player, 42).has_value());
+}
+
+TEST_F(SkinDataReaderTest, TheSubTypeFilterKeepsTheBodyAndTheSortOrder) {
+    UseCatalogue(kCatalogue);
+    auto ids = [](const std::vector<SkinData>& list) {
+        std::vector<int> out;
+        for (auto& d : list) out.push_back(d.Id);
+        return out;
+    };
+    EXPECT_EQ(ids(SkinDataReader::GetDataWhereSkinAndSubType(kSkinBody::Player, kSkinSubType::Normal)),
+              (std::vector<int>{10, 11, 12}));
+    EXPECT_EQ(ids(SkinDataReader::GetDataWhereSkinAndSubType(kSkinBody::Player, kSkinSubType::Special)),
+              (std::vector<int>{14, 13}));
+}
+
+TEST_F(SkinDataReaderTest, ASkinListedTwiceReadsAsItsFirstEntryInSortOrder) {
+    UseCatalogue(R"([
+      {"type_id": 0, "id": 31, "skin_id": 4, "sub_type_id": 0, "analytics_name": "later", "lock_type_id": 1, "sort": 8, "price": 0},
+      {"type_id": 0, "id": 30, "skin_id": 4, "sub_type_id": 0, "analytics_name": "first", "lock_type_id": 1, "sort": 2, "price": 0},
+      {"type_id": 0, "id": 32, "skin_id": 4, "sub_type_id": 0, "analytics_name": "last", "lock_type_id": 1, "sort": 9, "price": 0}
+    ])");
+    auto data = SkinDataReader::GetData(kSkinBody::Player, 4);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->Id, 30);
 }
 
 TEST_F(SkinDataReaderTest, NextUnlockPicksUniformlyAmongLockedOfTheSubTypeAndNoneWhenAllAreOwned) {

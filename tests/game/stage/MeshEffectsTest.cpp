@@ -149,6 +149,8 @@ protected:
         source->SetTriangles({0, 3, 4, 0, 4, 1}, 0);
         source->SetTriangles({1, 4, 5, 1, 5, 2}, 1);
         source->set_uv({{0, 0}, {0.5f, 0}, {1, 0}, {0, 1}, {0.5f, 1}, {1, 1}});
+        source->set_colors({Color::red(), Color::green(), Color::blue(), Color::white(), Color::black(), Color::yellow()});
+        source->set_tangents({{1, 0, 0, 1}, {1, 0, 0, -1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, -1}});
         slice->originalMesh = source;
     }
     Runtime rt;
@@ -166,6 +168,8 @@ TEST_F(MeshSliceTest, InitMakesAFreshCopyWithPlanesOnItsFacesTwice) {
     EXPECT_EQ(first->subMeshCount(), 2);
     EXPECT_EQ(first->GetTriangles(1), source->GetTriangles(1));
     EXPECT_EQ(first->uv(), source->uv());
+    EXPECT_EQ(first->colors(), source->colors());
+    EXPECT_EQ(first->tangents(), source->tangents());
     EXPECT_FLOAT_EQ(slice->x0, -0.5f);
     EXPECT_FLOAT_EQ(slice->x3, 1.5f);
     EXPECT_EQ(slice->v1(), Vector3(1.5f, 1, 0));

@@ -197,6 +197,35 @@ TEST_F(MoveAlongPositionsControllerTest, FacingTurnsTowardTheTravelOnlyWhenItMov
     EXPECT_GT(f.x, 0.9f) << "now it looks along +x";
 }
 
+TEST_F(MoveAlongPositionsControllerTest, EachUpdateTurnsTheFacingByTheSmoothingFactorOfTheRestOfTheTurn) {
+    auto* m = NewMover({0, 0, 0}, 1.0f);
+    m->NeedForward = true;  // the default smoothing, 0.5: half of what is left, every update
+    m->SetPositions({{5, 0, 0}});
+    m->Play();
+    auto yaw = [m] {
+        const Vector3 f = m->transform()->forward();
+        return std::atan2(f.x, f.z) * 57.2957795f;
+    };
+    m->Step(0.1f);
+    EXPECT_NEAR(yaw(), 45.0f, 0.05f) << "from +z halfway toward +x";
+    m->Step(0.1f);
+    EXPECT_NEAR(yaw(), 67.5f, 0.05f);
+}
+
+TEST_F(MoveAlongPositionsControllerTest, IgnoreYInLocalModeKeepsTheLocalHeight) {
+    Entik* parent = Entik::Create("Parent");
+    parent->transform()->set_position({0, 5, 0});
+    auto* m = NewMover({0, 6, 0}, 2.0f);
+    m->transform()->SetParent(parent->transform());
+    m->_UseWorld = false;
+    m->_IgnoreY = true;
+    m->SetPositions({{4, -3, 0}});
+    m->Play();
+    m->Step(1.0f);
+    EXPECT_NEAR(m->transform()->localPosition().x, 2.0f * 4.0f / std::sqrt(32.0f), 1e-4f) << "along the leg as given";
+    EXPECT_FLOAT_EQ(m->transform()->localPosition().y, 1.0f) << "the height it had under its parent";
+}
+
 // A platform on a kinematic 2D body, moved on the physics step.
 struct Platform {
     MoveAlongPositionsController* mover;
@@ -259,6 +288,22 @@ TEST_F(MoveAlongPositionsControllerTest, ABallRestingOnALiftRidesItUpAndOnASlidi
     world.rt.RunFrames(120);
     EXPECT_GT(passenger->position().x, 10.4f) << "friction takes the ball along";
     EXPECT_GT(passenger->position().y, 0.5f) << "and it is still on the platform";
+}
+
+TEST_F(MoveAlongPositionsControllerTest, InLocalModeABodyIsStillPushedThroughPhysicsAndCarriesWhatRidesOnIt) {
+    world.Ground({0, -6, 0}, {40, 1});
+    Entik* frame = Entik::Create("Frame");
+    frame->transform()->set_position({10, 2, 0});
+    Platform slider = NewPlatform({10, 2, 0}, {6, 0.4f}, 1.0f);
+    slider.mover->transform()->SetParent(frame->transform());
+    slider.mover->_UseWorld = false;
+    Rigidbody2D* passenger = NewBall({10, 2.71f, 0});
+    world.rt.RunFrames(30);
+    slider.mover->SetPositions({{2, 0, 0}});
+    slider.mover->Play();
+    world.rt.RunFrames(60);
+    EXPECT_NEAR(slider.body->position().x, 11.2f, 0.05f);
+    EXPECT_GT(passenger->position().x, 10.4f) << "moved through physics, friction takes the ball along";
 }
 
 TEST_F(MoveAlongPositionsControllerTest, ThePlatformPushesABallInItsWayInsteadOfPassingThroughIt) {

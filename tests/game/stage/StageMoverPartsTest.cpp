@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "StageTestWorld.h"
+#include "engine/assets/EntikFile.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -12,6 +17,7 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/physics3d/MeshCollider.h"
 #include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "game/stage/DependsOn.h"
@@ -107,11 +113,83 @@ TEST_F(StageMoverPartsTest, TheForceMoverCountsItsIndicesBothWaysAndLoops) {
     EXPECT_TRUE(overFlow);
     mover->_ReverseRotation = false;
     mover->Play();
-    world.rt.RunFrames(300);
+    std::set<int> visited;
+    for (int i = 0; i < 300; ++i) {
+        world.rt.Frame();
+        visited.insert(mover->CurrentTargetPositionIndex());
+    }
+    EXPECT_EQ(visited, (std::set<int>{0, 1, 2})) << "it goes round";
     EXPECT_TRUE(mover->IsPlaying()) << "a looping route never ends";
     EXPECT_FLOAT_EQ(body->drag(), 0.0f);
+    ASSERT_GT(body->velocity().magnitude(), 4.0f) << "still pushed at full speed";
     mover->Stop();
     EXPECT_EQ(body->velocity(), Vector2{});
+    const Vector2 stoppedAt = body->position();
+    world.rt.RunFrames(10);
+    EXPECT_EQ(body->position(), stoppedAt) << "stopped where it was";
+}
+
+// The force mover on a 3D body: the route lies in the body's own plane, motion across the plane
+// is damped, the body turns 0.8 of the way toward its heading each step, and a route that
+// places the body faces it along the first leg.
+class ForceMover3DTest : public StageMoverPartsTest {
+protected:
+    Rigidbody* NewFloater(Vector3 at) {
+        Entik* e = Entik::Create("Floater");
+        e->transform()->set_position(at);
+        e->AddComponent<SphereCollider>()->set_radius(0.3f);
+        auto* body = e->AddComponent<Rigidbody>();
+        body->set_useGravity(false);
+        return body;
+    }
+    static float Yaw(Transform* t) {
+        const Vector3 f = t->forward();
+        return std::atan2(f.x, f.z) * 57.2957795f;
+    }
+};
+
+TEST_F(ForceMover3DTest, TheRouteLiesInTheBodysPlaneAndMotionAcrossItIsDamped) {
+    Rigidbody* body = NewFloater({0, 0, 2});
+    body->set_velocity({0, 0, 3});
+    auto* mover = body->entik()->AddComponent<MoveRigidbodyAlongPositionsController>();
+    mover->SetPositions({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, false, false, 1);
+    mover->Play();
+    world.rt.RunFrames(15);
+    EXPECT_LT(std::fabs(body->velocity().z), 0.3f) << "the push works against motion in z";
+    bool turned = false;
+    for (int i = 0; i < 200 && mover->IsPlaying(); ++i) {
+        world.rt.Frame();
+        turned |= mover->CurrentTargetPositionIndex() == 2;
+    }
+    EXPECT_TRUE(turned) << "points given at z = 0 are reached by a body at z = 2";
+    EXPECT_FALSE(mover->IsPlaying());
+}
+
+TEST_F(ForceMover3DTest, EachStepTurnsTheBodyMostOfTheWayTowardItsHeading) {
+    Rigidbody* body = NewFloater({0, 0, 0});
+    auto* mover = body->entik()->AddComponent<MoveRigidbodyAlongPositionsController>();
+    mover->SetPositions({{0, 0, 0}, {5, 0, 0}}, false, false, 1);
+    mover->Play();
+    world.rt.Frame();  // one physics step: from +z, 0.8 of the way to +x
+    const float expected = Quaternion::Lerp(Quaternion::identity(), Quaternion::LookRotation({1, 0, 0}, {0, 1, 0}), 0.8f)
+                               .eulerAngles()
+                               .y;
+    EXPECT_NEAR(Yaw(body->transform()), expected, 0.5f);
+    EXPECT_LT(Yaw(body->transform()), 89.0f) << "not all the way at once";
+}
+
+TEST_F(ForceMover3DTest, PlacingTheBodyOnItsRouteFacesItAlongTheFirstLeg) {
+    Rigidbody* body = NewFloater({9, 9, 1});
+    auto* mover = body->entik()->AddComponent<MoveRigidbodyAlongPositionsController>();
+    mover->SetPositions({{0, 0, 1}, {0, 0, 1}, {-3, 0, 1}}, false, true, 1);
+    EXPECT_EQ(body->transform()->position(), (Vector3{0, 0, 1}));
+    EXPECT_NEAR(Yaw(body->transform()), -90.0f, 0.5f) << "facing -x, toward the point after the start";
+
+    Rigidbody2D* flat = NewBall({5, 5, 0}, 0.0f);
+    auto* flatMover = flat->entik()->AddComponent<MoveRigidbodyAlongPositionsController>();
+    flatMover->SetPositions({{1, 1, 0}, {1, 4, 0}}, false, true, 0);
+    EXPECT_EQ(flat->position(), (Vector2{1, 1}));
+    EXPECT_NEAR(flat->rotation(), 90.0f, 0.01f) << "a 2D body heads along +y";
 }
 
 TEST_F(StageMoverPartsTest, TheForceMoverReportsWhatItHitsAndSurvivesARouteWithinReach) {
@@ -152,6 +230,27 @@ TEST_F(StageMoverPartsTest, ASpinnerTurnsAtItsSpeedAndTheTimeScaleCountsTwice) {
     EXPECT_NEAR(free->transform()->eulerAngles().z, 67.5f, 0.05f);
 }
 
+TEST_F(StageMoverPartsTest, ASpinnerTurnsAboutEachWorldAxisAtThatAxissSpeed) {
+    struct Case { Vector3 speeds; } cases[] = {{{30, 0, 0}}, {{0, 20, 0}}, {{0, 0, 10}}};
+    std::vector<RotationController*> spinners;
+    for (const Case& c : cases) {
+        auto* spinner = Entik::Create("Spinner")->AddComponent<RotationController>();
+        spinner->SpeedX = c.speeds.x;
+        spinner->SpeedY = c.speeds.y;
+        spinner->SpeedZ = c.speeds.z;
+        spinner->Play();
+        spinners.push_back(spinner);
+    }
+    world.rt.RunFrames(25);  // 0.5 s
+    for (size_t i = 0; i < spinners.size(); ++i) {
+        const Vector3 turned = spinners[i]->transform()->eulerAngles();
+        const Vector3 wanted = cases[i].speeds * 0.5f;
+        EXPECT_NEAR(turned.x, wanted.x, 0.01f) << "case " << i;
+        EXPECT_NEAR(turned.y, wanted.y, 0.01f) << "case " << i;
+        EXPECT_NEAR(turned.z, wanted.z, 0.01f) << "case " << i;
+    }
+}
+
 TEST_F(StageMoverPartsTest, ASpinningBarOnABodyBatsABallAway) {
     Entik* bar = NewBar({0, 0, 0}, {4, 0.3f}, true);
     auto* spinner = bar->AddComponent<RotationController>();
@@ -190,6 +289,34 @@ TEST_F(PosesTest, APoseTweenGetsThereInItsTimeAndThenCallsBack) {
     gate->Scale(1, 0.2f);
     world.rt.RunFrames(15);
     EXPECT_NEAR(gate->transform()->localScale().y, 2.0f, 1e-4f);
+}
+
+TEST_F(PosesTest, ARotationTweenTurnsTheShortWayRoundInItsTime) {
+    Entik* e = Entik::Create("Flap");
+    e->transform()->set_localEulerAngles({0, 0, 350});
+    auto* poses = e->AddComponent<MultipleTransformController>();
+    poses->AddTransformData(TransformData{{0, 0, 0}, {0, 0, 30}, {1, 1, 1}});
+    poses->SetEase(Ease::Linear);
+    bool done = false;
+    poses->Rotation(0, 1.0f, [&done] { done = true; });
+    world.rt.RunFrames(25);
+    EXPECT_NEAR(e->transform()->localEulerAngles().z, 10.0f, 0.2f) << "350 to 30 through 0, not back through 180";
+    EXPECT_FALSE(done);
+    world.rt.RunFrames(30);
+    EXPECT_NEAR(e->transform()->localEulerAngles().z, 30.0f, 0.01f);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(PosesTest, AnEaseSetBeforeTheControllerIsCreatedIsKept) {
+    Entik* e = Entik::Create("Gate");
+    e->SetActive(false);  // added while inactive: it is created when the object becomes active
+    auto* poses = e->AddComponent<MultipleTransformController>();
+    poses->AddTransformData(TransformData{{4, 0, 0}, {0, 0, 0}, {1, 1, 1}});
+    poses->SetEase(Ease::Linear);
+    e->SetActive(true);
+    poses->Move(0, 1.0f);
+    world.rt.RunFrames(25);
+    EXPECT_NEAR(e->transform()->localPosition().x, 2.0f, 0.1f) << "linear: halfway at half time";
 }
 
 TEST_F(PosesTest, APoseAtCountMovesNothingAndCallsBackAtOnceWhileImmediateFormsRefuseIt) {
@@ -294,6 +421,33 @@ TEST_F(StageMoverPartsTest, TheStarterWaitsForTheFirstStrokeThenPlaysTheMoversAn
     starter->PlayStart();
     world.rt.Frame();
     EXPECT_TRUE(mover->IsPlaying());
+}
+
+// A part that starts as soon as the stage is shown plays its movers whatever order the stage
+// file lists the starter and the movers in: a mover gets its path from the file when it starts.
+TEST_F(StageMoverPartsTest, AStarterListedBeforeItsMoversStillPlaysThePathsTheyLoadFromTheStageFile) {
+    const auto doc = nlohmann::json::parse(R"({"name": "Shuttle", "components": [
+        {"type": "StagePartStarter", "_OnRelease": false},
+        {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+        {"type": "MoveAlongPositionsController", "_UseRigidbody": true, "Speed": 1, "_Positions": [[0, 0, 0], [3, 0, 0]]}]})");
+    auto prefab = ReadPrefabJson(doc, "starter first");
+    ASSERT_NE(prefab, nullptr);
+    Entik* shuttle = Instantiate(prefab.get());
+    const auto pushedDoc = nlohmann::json::parse(R"({"name": "Pushed", "components": [
+        {"type": "StagePartStarter", "_OnRelease": false},
+        {"type": "Rigidbody2D", "gravityScale": 0},
+        {"type": "CircleCollider2D", "radius": 0.3},
+        {"type": "MoveRigidbodyAlongPositionsController", "_Positions": [[0, 5, 0], [6, 5, 0]]}]})");
+    auto pushedPrefab = ReadPrefabJson(pushedDoc, "starter first, force mover");
+    ASSERT_NE(pushedPrefab, nullptr);
+    Entik* pushed = Instantiate(pushedPrefab.get());
+    pushed->transform()->set_position({0, 5, 0});
+    world.rt.RunFrames(25);
+    auto* mover = shuttle->GetComponent<App::Core::MoveAlongPositionsController>();
+    EXPECT_TRUE(mover->IsPlaying());
+    EXPECT_GT(shuttle->transform()->position().x, 0.3f);
+    EXPECT_TRUE(pushed->GetComponent<MoveRigidbodyAlongPositionsController>()->IsPlaying());
+    EXPECT_GT(pushed->GetComponent<Rigidbody2D>()->velocity().x, 1.0f);
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/animation/AnimationComponents.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/EntikFile.h"
+#include "engine/assets/Instantiate.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Entik.h"
 #include "engine/core/Log.h"
@@ -14,6 +21,7 @@
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/physics3d/SphereCollider.h"
 #include "game/stage/CalcVelocity.h"
+#include "game/stage/CharacterComponents.h"
 #include "game/stage/HumanAnimatorIK.h"
 #include "game/stage/MoveAlongPositionsController.h"
 #include "game/stage/NavMeshMover.h"
@@ -236,9 +244,42 @@ TEST(HumanAnimatorIKTest, EachIKPassSetsTheAnchoredGoalsAndLeavesTheOthers) {
     EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), Vector3(1, 2, 3));
     EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::RightHand), 0.25f);  // not anchored
     EXPECT_FLOAT_EQ(animator->lookAtWeight(), 0.0f);  // the look-at weights default to 0
+    EXPECT_EQ(animator->lookAtPosition(), Vector3(0, 1, -5));
     cup->transform()->set_position({2, 2, 2});
     ik->OnAnimatorIK(0);
     EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), Vector3(2, 2, 2));
+}
+
+TEST(HumanAnimatorIKTest, TheRightHandAndTheHeadTakeTheirOwnAnchorsAndWeights) {
+    Runtime rt;
+    auto& registry = ComponentRegistry::Get();
+    RegisterAnimationComponents(registry);
+    RegisterCharacterComponents(registry);
+    const auto doc = nlohmann::json::parse(R"({"name": "Figure", "components": [
+        {"type": "Animator"},
+        {"type": "HumanAnimatorIK", "_Weight": 0.8, "_HeadWeight": 0.6, "_WeightLeft": 0.3, "_WeightRight": 0.7}]})");
+    auto prefab = ReadPrefabJson(doc, "figure");
+    ASSERT_NE(prefab, nullptr);
+    Entik* figure = Instantiate(prefab.get());
+    auto* animator = figure->GetComponent<Animator>();
+    auto* ik = figure->GetComponent<HumanAnimatorIK>();
+    auto* left = Entik::Create("Left");
+    left->transform()->set_position({-1, 1, 0});
+    auto* right = Entik::Create("Right");
+    right->transform()->set_position({1, 1, 0});
+    auto* look = Entik::Create("Look");
+    look->transform()->set_position({0, 2, 4});
+    ik->SetLeftHandAnchor(left->transform());
+    ik->SetRightHandAnchor(right->transform());
+    ik->SetHeadAnchor(look->transform());
+    ik->OnAnimatorIK(0);
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), Vector3(-1, 1, 0));
+    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.3f);
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::RightHand), Vector3(1, 1, 0));
+    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::RightHand), 0.7f);
+    EXPECT_EQ(animator->lookAtPosition(), Vector3(0, 2, 4));
+    EXPECT_FLOAT_EQ(animator->lookAtWeight(), 0.8f);
+    EXPECT_FLOAT_EQ(animator->lookAtHeadWeight(), 0.6f);
 }
 
 TEST(CalcVelocityTest, ThrowExamples) {
@@ -252,6 +293,16 @@ TEST(CalcVelocityTest, ThrowExamples) {
     EXPECT_NEAR(w.x, 4.43f, 0.01f);
     EXPECT_NEAR(w.y, 4.43f, 0.01f);
     EXPECT_NEAR(w.z, 0.0f, 1e-6f);
+    // Launched at the angle asked, and the arc passes through the point.
+    for (float degree : {30.0f, 60.0f}) {
+        const Vector3 d{3, 1, 4};
+        const Vector3 u = CalcVelocity::CalcInitialVelocity(degree, d);
+        const float across = Vector3(u.x, 0, u.z).magnitude();
+        EXPECT_NEAR(std::atan2(u.y, across) * 57.2957795f, degree, 0.01f);
+        const float t = 5.0f / across;  // 5 = the distance across the ground to (3, 4)
+        EXPECT_NEAR(u.y * t - 9.81f * t * t / 2.0f, d.y, 1e-3f) << degree;
+        EXPECT_NEAR(u.x / u.z, 0.75f, 1e-5f) << degree;
+    }
     // A launch too steep to pass through the point: no NaN.
     Vector3 steep = CalcVelocity::CalcInitialVelocity(5.0f, {1, 10, 0});
     EXPECT_TRUE(std::isfinite(steep.x) && std::isfinite(steep.y));
