@@ -68,11 +68,9 @@ TEST(StartUp, FirstLaunchSendsDlVersionOnceAndLaterLaunchesNone) {
     EXPECT_EQ(UserDataHelper::GetDlVersion(), "1.0.0");
     EXPECT_FALSE(UserDataHelper::IsFirstLaunch());
     EXPECT_TRUE(FlowWorld::Playing().IsFirstLaunch());
-    // The remote settings are reported in their fixed order.
+    // The remote settings are reported (their order: GameManagerRulesTest).
     auto remote = world.Events("remote_setting");
     ASSERT_EQ(remote.size(), 1u);
-    std::vector<std::string> keys;
-    for (auto& [k, v] : remote[0].items()) keys.push_back(k);
     EXPECT_EQ(remote[0]["test_name"], "flow_test");
     EXPECT_EQ(remote[0]["show_skip_count"], 999);
 

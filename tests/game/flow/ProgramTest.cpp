@@ -51,6 +51,18 @@ TEST(Program, StartsAtTheConsentSceneAndReachesTheFirstStage) {
     EXPECT_TRUE(r.HasEvent("resume_stage", "stage", 1));
 }
 
+// Release builds write errors only; development builds also the managers' own lines.
+TEST(Program, OnlyDevelopmentBuildsWriteTheLog) {
+    PlayerRun run;
+    auto release = run.Run("--headless --renderer null --frames 200", kOffline);
+    ASSERT_EQ(release.exitCode, 0) << release.output;
+    EXPECT_EQ(release.output.find("AdSdkCallbacks ==== "), std::string::npos) << release.output;
+    EXPECT_EQ(release.output.find("#QvL"), std::string::npos) << release.output;
+    auto dev = run.Run("--headless --renderer null --frames 200 --dev", kOffline);
+    ASSERT_EQ(dev.exitCode, 0) << dev.output;
+    EXPECT_NE(dev.output.find("#QvL"), std::string::npos) << dev.output;
+}
+
 TEST(Program, HelpListsRecord) {
     PlayerRun run;
     auto r = run.Run("--help");

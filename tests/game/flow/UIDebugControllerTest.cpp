@@ -96,6 +96,19 @@ TEST_F(UIDebugControllerTest, TheTitleOnlyPartMirrorsTheTitleScreen) {
     EXPECT_FALSE(TitleOnlyPart()->activeSelf());
 }
 
+TEST_F(UIDebugControllerTest, ChangingTheBackgroundOrTheFingerMarkerReloadsTheStage) {
+    Launch(true);
+    using Click = void (UIDebugController::*)();
+    for (Click click : {&UIDebugController::OnClickChangeLocation, &UIDebugController::OnClickToggleNeedShowFinger}) {
+        auto* before = GameServiceLocator::GetGameController();
+        (panel->*click)();
+        ASSERT_TRUE(world.RunUntil([&] { return GameServiceLocator::GetGameController() != before; }, 10.0));
+        ASSERT_TRUE(world.WaitForStage(1));
+    }
+    EXPECT_EQ(FlowWorld::Playing().Location(), App::Core::Define::kLocation::Paper);
+    EXPECT_TRUE(FlowWorld::Playing().NeedShowFinger());
+}
+
 TEST_F(UIDebugControllerTest, SixLocationChangesComeBackToTheFirstBackground) {
     Launch(true);
     for (int i = 0; i < 6; ++i) {

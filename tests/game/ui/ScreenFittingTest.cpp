@@ -2,6 +2,8 @@
 // 9:19.5 phones, 4:3 tablets and cut-outs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiTestWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -127,10 +129,14 @@ TEST(CanvasScalePresenterTest, MatchBlendsBetweenTheTwoBounds) {
         int w, h;
         float match;
     };
+    // The bounds are 1.77777 and 1.33333, not 16/9 and 4/3: 1536x2048 (4:3 to the last digit)
+    // matches a hair less than 1, and a ratio between 1.77777 and 16/9 still matches width.
+    const auto expected = [](double ratio) { return std::clamp((ratio - 1.77777) / (1.33333 - 1.77777), 0.0, 1.0); };
     for (Case c : {Case{1080, 1920, 0.0f}, Case{1080, 2340, 0.0f}, Case{750, 1334, 0.0f}, Case{1536, 2048, 0.99999f}, Case{1200, 1600, 1.0f},
-                   Case{1000, 1000, 1.0f}, Case{20000, 31111, 0.5f}}) {
+                   Case{1000, 1000, 1.0f}, Case{20000, 31111, 0.5f}, Case{400000, 711110, 0.0f}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         EXPECT_NEAR(CanvasScalePresenter::MatchFor(c.w, c.h), c.match, 2e-5f);
+        EXPECT_NEAR(CanvasScalePresenter::MatchFor(c.w, c.h), expected(static_cast<double>(c.h) / c.w), 1e-6);
     }
     // On a real canvas, when it is created.
     UiTestWorld world(1536, 2048);
