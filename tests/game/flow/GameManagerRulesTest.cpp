@@ -184,11 +184,10 @@ TEST(GameManagerRules, TheResultDelayAndTheFadeFollowTheTimeScale) {
     FlowWorld world;
     world.dev = true;
     world.Launch("Root");
+    engine::Time::set_timeScale(2.0f);  // before the play scene: its manager reads it when created
     ASSERT_TRUE(world.WaitForStage(1));
     StartPlay(world);
-    engine::Time::set_timeScale(2.0f);
     auto* manager = world.Manager();
-    manager->Awake();  // the delay is read from the time scale when the manager is created
     EXPECT_FLOAT_EQ(manager->DelayDurationShowResult, 6.0f);
     manager->Clear_Debug();
     long long cleared = world.Frame();
