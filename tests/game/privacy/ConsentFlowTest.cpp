@@ -8,6 +8,7 @@
 #include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/privacy/ApproveTrackingButton.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "game/privacy/DefaultDialog.h"
@@ -343,6 +344,46 @@ TEST_F(ConsentFlowTest, SocialSdkHearsTheConsentOnlyOnceItHasInitialised) {
     EXPECT_TRUE(social.IsInitialized());
     EXPECT_TRUE(social.autoLogAppEventsEnabled());
     EXPECT_EQ(social.activations(), 1);
+}
+
+// The flow leaves the consent scene after 10 s whether or not every service has started; the
+// player may change the answer in the settings before a late one starts. Once started, a service
+// follows the answer in force then, not the one given at launch.
+TEST_F(ConsentFlowTest, AServiceThatStartsLateFollowsTheAnswerInForceWhenItStarts) {
+    for (bool approvedAtLaunch : {true, false}) {
+        SCOPED_TRACE(approvedAtLaunch ? "approved at launch, opted out in the settings"
+                                      : "refused at launch, opted in in the settings");
+        world.Relaunch();
+        engine::PlayerPrefs::DeleteAll();
+        if (approvedAtLaunch)
+            Prefs::ApproveTracking();
+        else
+            Prefs::DisapproveTracking();
+        Prefs::ActivateConsentDialogShown();
+        auto& ads = AdMediationSdk::Current();
+        auto& social = vorro_platform::SocialSdk::Current();
+        ads.set_initDelaySeconds(12.0f);
+        social.set_initDelaySeconds(14.0f);
+        Launch();
+        ASSERT_TRUE(RunToEnd());
+        ASSERT_FALSE(ads.IsInitialized());
+        ASSERT_FALSE(social.IsInitialized());
+
+        // The settings toggle, as a tap on it runs it.
+        auto* toggle = engine::Entik::Create("TrackingToggle")->AddComponent<Qv::QvL::ApproveTrackingButton>();
+        toggle->OnClick();
+        const bool now = !approvedAtLaunch;
+        ASSERT_EQ(Prefs::TrackingApproved(), now);
+
+        world.RunSeconds(5.0f);
+        ASSERT_TRUE(ads.IsInitialized());
+        ASSERT_TRUE(social.IsInitialized());
+        EXPECT_EQ(ads.hasUserConsent(), now);
+        EXPECT_EQ(ads.doNotSell(), !now);
+        EXPECT_EQ(social.autoLogAppEventsEnabled(), now);
+        EXPECT_EQ(social.dataProcessingOptions(), now ? std::vector<std::string>{} : std::vector<std::string>{"LDU"});
+        EXPECT_EQ(social.activations(), 1);
+    }
 }
 
 TEST_F(ConsentFlowTest, TheFirstControllerOfARunStaysRegistered) {
