@@ -69,7 +69,7 @@ void PrivacyTrackingConsent::OptOut() {
 
 // A stored decision wins; else the server's answer (with the dialog where it asks for one);
 // else the default. Only an answered dialog, or a message with the app-tracking prompt answered,
-// makes the decision final.
+// makes the decision final; a message that no dialog answered opts out for the run.
 engine::Task<void> PrivacyTrackingConsent::Initialize(engine::Ref<engine::Component> runner, bool hasOptInDefaultValue,
                                                       bool optInDefaultValue) {
     bool optIn = optInDefaultValue;
@@ -87,8 +87,12 @@ engine::Task<void> PrivacyTrackingConsent::Initialize(engine::Ref<engine::Compon
             PrivacyTrackingConsentPrefs::ActivateConsentDialogShown();
             source = "app_tracking_prompt";
         } else if (!_dialogPresenter || !_dialogPresenter->CanShowDialog()) {
-            // Nobody saw a dialog, so nothing is final: the server is asked again next launch.
-            engine::Log::Error("#QvL: the consent dialog template is missing; the default applies");
+            // The server asks for consent and nobody could be asked: that is no consent. As with a
+            // dialog gone unanswered, the run opts out and nothing is final.
+            engine::Log::Error(
+                "#QvL: the consent dialog template is missing; tracking stays off for this run and the server is "
+                "asked again next launch");
+            optIn = false;
             source = "no_dialog";
         } else {
             std::string text = response->message;
