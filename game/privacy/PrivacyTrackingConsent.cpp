@@ -79,7 +79,11 @@ engine::Task<void> PrivacyTrackingConsent::Initialize(engine::Ref<engine::Compon
         source = "stored";
     } else {
         std::optional<TrackingResponse> response = co_await RequestTrackingStatus();
-        if (!response) {
+        if (PrivacyTrackingConsentPrefs::ConsentDialogShown()) {
+            // A link answered while the request was out; the player's answer stands.
+            optIn = PrivacyTrackingConsentPrefs::TrackingApproved();
+            source = "link";
+        } else if (!response) {
             source = "no_answer";
         } else if (!response->HasMessage()) {
             source = "no_message";
@@ -115,6 +119,7 @@ engine::Task<void> PrivacyTrackingConsent::Initialize(engine::Ref<engine::Compon
         else
             PrivacyTrackingConsentPrefs::DisapproveTracking();
     }
+    if (registered_) PrivacyTrackingRuntimeState::Current().toolsInformed = true;
     engine::Log::Info(std::string("#QvL: tracking ") + (optIn ? "opt in" : "opt out") + " (" + source + ")");
     engine::Trace::Write("consent", {{"opt_in", optIn}, {"source", source}});
     co_await InitTools(runner, optIn);
