@@ -132,12 +132,23 @@ engine::Task<std::optional<PrivacyTrackingConsent::TrackingResponse>> PrivacyTra
         co_return std::nullopt;
     }
     auto request = engine::WebRequest::Get(url);
-    request->set_timeoutMs(TrackingRequestTimeOutSec * 1000);
+    // The wait below gives up at the time-out, on the clock the rest of the game waits by (the
+    // wall clock in play, frame time in a fixed-step run); the transfer's own limit is a backstop.
+    request->set_timeoutMs((TrackingRequestTimeOutSec + RequestTimeOutBackstopSec) * 1000);
     request->set_maxBodyBytes(MaxResponseBytes);
     // A release build never lets a redirect take the request down to plain http.
     request->set_httpsOnly(!engine::Application::isDevelopmentBuild());
     request->Send();
-    while (!request->isDone()) co_await engine::WaitForSecondsRealtime{RequestPollingSec};
+    const double sent = engine::Time::realtimeSinceStartup();
+    while (!request->isDone()) {
+        if (engine::Time::realtimeSinceStartup() - sent >= TrackingRequestTimeOutSec) {
+            request->Abort();
+            engine::Log::Info("#QvL: the tracking status request failed (TimedOut after " +
+                              std::to_string(TrackingRequestTimeOutSec) + " s); the default applies");
+            co_return std::nullopt;
+        }
+        co_await engine::WaitForSecondsRealtime{RequestPollingSec};
+    }
     if (request->result() != engine::WebRequest::Result::Success) {
         engine::Log::Info("#QvL: the tracking status request failed (" +
                           std::string(engine::WebRequest::ResultName(request->result())) + " " + request->error() +

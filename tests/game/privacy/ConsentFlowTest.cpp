@@ -198,7 +198,14 @@ TEST_F(ConsentFlowTest, StalledServerIsGivenUpAfterThreeSecondsAndTheDefaultAppl
     world.PointAtServer();
     world.AnswerTracking(TrackingBody(kConsentMessage), 200, /*stall=*/true);
     engine::LogCapture log;
+    const double launched = world.rt().time().realtimeSinceStartup;
     Launch();
+    // Counted in the run's own time (fixed 1/60 s frames): given up at 3 s, seen by the next
+    // 0.1 s look.
+    ASSERT_TRUE(world.RunUntil([this] { return !ConsentTrace().empty(); }, 15.0));
+    const double waited = world.rt().time().realtimeSinceStartup - launched;
+    EXPECT_GE(waited, 3.0);
+    EXPECT_LE(waited, 3.0 + 0.1 + 2.0 / 60.0);
     ASSERT_TRUE(RunToEnd(15.0));
     world.server.Release();
     EXPECT_TRUE(log.Contains("TimedOut"));
