@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <regex>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,17 @@ bool ReadColor(const json& value, engine::Color& out) {
     }
     out = {channels[0], channels[1], channels[2], channels[3]};
     return true;
+}
+
+// Where the reader gave up, as "byte 40 (line 3, column 8)", or a plain "malformed JSON". The
+// reader's own message quotes the text it last read, and in this file that is a key.
+std::string FaultPlace(const std::string& readerError) {
+    static const std::regex place(R"(byte [0-9]+ \(line [0-9]+, column [0-9]+\))");
+    static const std::regex depth(R"(JSON nested deeper than [0-9]+ levels)");
+    std::smatch found;
+    if (std::regex_search(readerError, found, place)) return "malformed JSON at " + found.str();
+    if (std::regex_search(readerError, found, depth)) return found.str();
+    return "malformed JSON";
 }
 
 }  // namespace
@@ -64,8 +76,8 @@ bool AppConfig::ApplyJson(const std::string& text, const std::string& source) {
     std::string error;
     auto parsed = engine::JsonText::Parse(text, error);
     if (!parsed || !parsed->is_object()) {
-        engine::Log::Error("AppConfig: " + source + " is not a JSON object" + (parsed ? "" : " (" + error + ")") +
-                           "; its values are not used");
+        engine::Log::Error("AppConfig: " + source + " is not a JSON object" +
+                           (parsed ? "" : " (" + FaultPlace(error) + ")") + "; its values are not used");
         return false;
     }
     const json& doc = *parsed;

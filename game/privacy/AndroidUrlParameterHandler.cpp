@@ -9,6 +9,8 @@ std::string AndroidUrlParameterHandler::GetUrlParameter() {
     return query.value_or(std::string());
 }
 
+void AndroidUrlParameterHandler::ClearUrlParameter() { QvL::PrivacyTrackingRuntimeState::Current().launchLinkQuery.reset(); }
+
 void AndroidUrlParameterHandler::SetLaunchLinkQuery(std::string query) {
     QvL::PrivacyTrackingRuntimeState::Current().launchLinkQuery = std::move(query);
 }

@@ -8,17 +8,25 @@ using vorro_platform::SocialSdk;
 namespace Qv::PTT {
 
 engine::Task<void> FacebookPrivacyTrackingTool::Init(bool isOptIn) {
+    *_optIn = isOptIn;
     auto& sdk = SocialSdk::Current();
     if (sdk.IsInitialized())
         Opt(isOptIn);
     else
-        // The callback may come after this tool is gone, so it holds nothing of it.
-        sdk.Init([isOptIn] { Opt(isOptIn); });
+        // The callback may come after this tool is gone, so it holds only the shared decision.
+        sdk.Init([decision = _optIn] { Opt(*decision); });
     co_return;
 }
 
-void FacebookPrivacyTrackingTool::OptIn() { ApplyOptIn(); }
-void FacebookPrivacyTrackingTool::OptOut() { ApplyOptOut(); }
+void FacebookPrivacyTrackingTool::OptIn() {
+    *_optIn = true;
+    ApplyOptIn();
+}
+
+void FacebookPrivacyTrackingTool::OptOut() {
+    *_optIn = false;
+    ApplyOptOut();
+}
 
 void FacebookPrivacyTrackingTool::Opt(bool isOptIn) {
     if (isOptIn)

@@ -69,7 +69,7 @@ void PrivacyTrackingConsent::OptOut() {
 
 // A stored decision wins; else the server's answer (with the dialog where it asks for one);
 // else the default. Only an answered dialog, or a message with the app-tracking prompt answered,
-// makes the decision final.
+// makes the decision final; a message that no dialog answered opts out for the run.
 engine::Task<void> PrivacyTrackingConsent::Initialize(engine::Ref<engine::Component> runner, bool hasOptInDefaultValue,
                                                       bool optInDefaultValue) {
     bool optIn = optInDefaultValue;
@@ -79,7 +79,11 @@ engine::Task<void> PrivacyTrackingConsent::Initialize(engine::Ref<engine::Compon
         source = "stored";
     } else {
         std::optional<TrackingResponse> response = co_await RequestTrackingStatus();
-        if (!response) {
+        if (PrivacyTrackingConsentPrefs::ConsentDialogShown()) {
+            // A link answered while the request was out; the player's answer stands.
+            optIn = PrivacyTrackingConsentPrefs::TrackingApproved();
+            source = "link";
+        } else if (!response) {
             source = "no_answer";
         } else if (!response->HasMessage()) {
             source = "no_message";
@@ -87,8 +91,12 @@ engine::Task<void> PrivacyTrackingConsent::Initialize(engine::Ref<engine::Compon
             PrivacyTrackingConsentPrefs::ActivateConsentDialogShown();
             source = "app_tracking_prompt";
         } else if (!_dialogPresenter || !_dialogPresenter->CanShowDialog()) {
-            // Nobody saw a dialog, so nothing is final: the server is asked again next launch.
-            engine::Log::Error("#QvL: the consent dialog template is missing; the default applies");
+            // The server asks for consent and nobody could be asked: that is no consent. As with a
+            // dialog gone unanswered, the run opts out and nothing is final.
+            engine::Log::Error(
+                "#QvL: the consent dialog template is missing; tracking stays off for this run and the server is "
+                "asked again next launch");
+            optIn = false;
             source = "no_dialog";
         } else {
             std::string text = response->message;
@@ -111,6 +119,7 @@ engine::Task<void> PrivacyTrackingConsent::Initialize(engine::Ref<engine::Compon
         else
             PrivacyTrackingConsentPrefs::DisapproveTracking();
     }
+    if (registered_) PrivacyTrackingRuntimeState::Current().toolsInformed = true;
     engine::Log::Info(std::string("#QvL: tracking ") + (optIn ? "opt in" : "opt out") + " (" + source + ")");
     engine::Trace::Write("consent", {{"opt_in", optIn}, {"source", source}});
     co_await InitTools(runner, optIn);
@@ -123,12 +132,23 @@ engine::Task<std::optional<PrivacyTrackingConsent::TrackingResponse>> PrivacyTra
         co_return std::nullopt;
     }
     auto request = engine::WebRequest::Get(url);
-    request->set_timeoutMs(TrackingRequestTimeOutSec * 1000);
+    // The wait below gives up at the time-out, on the clock the rest of the game waits by (the
+    // wall clock in play, frame time in a fixed-step run); the transfer's own limit is a backstop.
+    request->set_timeoutMs((TrackingRequestTimeOutSec + RequestTimeOutBackstopSec) * 1000);
     request->set_maxBodyBytes(MaxResponseBytes);
     // A release build never lets a redirect take the request down to plain http.
     request->set_httpsOnly(!engine::Application::isDevelopmentBuild());
     request->Send();
-    while (!request->isDone()) co_await engine::WaitForSecondsRealtime{RequestPollingSec};
+    const double sent = engine::Time::realtimeSinceStartup();
+    while (!request->isDone()) {
+        if (engine::Time::realtimeSinceStartup() - sent >= TrackingRequestTimeOutSec) {
+            request->Abort();
+            engine::Log::Info("#QvL: the tracking status request failed (TimedOut after " +
+                              std::to_string(TrackingRequestTimeOutSec) + " s); the default applies");
+            co_return std::nullopt;
+        }
+        co_await engine::WaitForSecondsRealtime{RequestPollingSec};
+    }
     if (request->result() != engine::WebRequest::Result::Success) {
         engine::Log::Info("#QvL: the tracking status request failed (" +
                           std::string(engine::WebRequest::ResultName(request->result())) + " " + request->error() +

@@ -41,6 +41,9 @@ public:
     };
 
     static constexpr int TrackingRequestTimeOutSec = 3;
+    // The transfer's own limit lies this much beyond the time-out, so that the game's wait is
+    // what gives up.
+    static constexpr int RequestTimeOutBackstopSec = 5;
     static constexpr float RequestPollingSec = 0.1f;
     // A larger answer is no answer.
     static constexpr size_t MaxResponseBytes = 64 * 1024;

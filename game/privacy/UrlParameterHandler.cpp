@@ -6,7 +6,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "game/privacy/AndroidUrlParameterHandler.h"
+#include "game/privacy/PrivacyTrackingConsent.h"
 #include "game/privacy/PrivacyTrackingConsentPrefs.h"
+#include "game/privacy/PrivacyTrackingRuntimeState.h"
 #include "game/privacy/WhiteSpace.h"
 
 namespace Qv::PTT {
@@ -43,6 +45,7 @@ std::map<std::string, std::string> UrlParameterHandler::ParseQuery(const std::st
 void UrlParameterHandler::CheckUrlParameter() {
     std::string parameter = AndroidUrlParameterHandler::GetUrlParameter();
     if (WhiteSpace::IsBlank(parameter)) return;
+    AndroidUrlParameterHandler::ClearUrlParameter();
     engine::Log::Info("#QvL: URLスキーム起動 : " + parameter);
     auto entries = ParseQuery(parameter);
     auto optout = entries.find("optout");
@@ -57,6 +60,13 @@ void UrlParameterHandler::CheckUrlParameter() {
     }
     PrivacyTrackingConsentPrefs::ActivateConsentDialogShown();
     engine::Trace::Write("consent_link", {{"opt_in", !optOut}});
+    auto* controller = QvL::PrivacyTrackingConsent::Controller();
+    if (controller && QvL::PrivacyTrackingRuntimeState::Current().toolsInformed) {
+        if (optOut)
+            controller->OptOut();
+        else
+            controller->OptIn();
+    }
 }
 
 }  // namespace Qv::PTT

@@ -1,8 +1,10 @@
 #pragma once
 // Reads the launching link's query for "optout": "1" stores tracking as not approved, any
 // other value as approved, and either makes the decision final. It keeps its object across
-// scene loads and looks again whenever the app returns from the background; the services hear
-// of a change at the next consent initialisation.
+// scene loads and looks again whenever the app returns from the background. A link counts once,
+// when it comes: it is taken when read, so a later resume cannot bring an old answer back over a
+// newer one. Before the consent flow has decided, the flow passes the stored answer on; after,
+// the services are told at once.
 #include <map>
 #include <string>
 

@@ -134,6 +134,52 @@ TEST_F(AppConfigTest, UnreadableDeploymentFileKeepsTheShippedValues) {
     EXPECT_TRUE(AnyLineContains(log, "missing.json"));
 }
 
+// A deployment file holds the app's keys: a broken one is reported by its path and the place
+// of the fault, never by any of its text (the JSON reader's own message quotes what it read).
+TEST_F(AppConfigTest, AMalformedDeploymentFileIsReportedByPlaceWithoutItsContent) {
+    const std::string secret = "SECRETKEY-" + std::string(76, 'q');
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* place;  // the line the error names, where the reader stopped
+    };
+    const Case cases[] = {
+        {"unterminated key string", "{\n  \"MediationSdkKey_Android\": \"" + secret + "\n}", "(line 3, column "},
+        {"unterminated at the end", R"({"MediationSdkKey_Android": ")" + secret, "(line 1, column "},
+        {"control character in the key", R"({"AttributionApiKey": ")" + secret + "\t" + R"("})", "(line 1, column "},
+        {"bad escape in the key", R"({"AttributionApiKey": ")" + secret + R"(\x"})", "(line 1, column "},
+        {"text after the key", R"({"MediationSdkKey_Android": ")" + secret + R"(" )" + secret + "}",
+         "(line 1, column "},
+        {"well formed", R"({"MediationSdkKey_Android": ")" + secret + R"("})", nullptr},
+    };
+    auto file = world.config.path() / "deploy-keys.json";
+    world.env.Set("VORRO_APP_CONFIG", file.string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vorro_test::WriteFile(file, c.text);
+        engine::LogCapture log;
+        AppConfig config = AppConfigReader::Load();
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.find("SECRETKEY"), std::string::npos) << line;
+            EXPECT_EQ(line.find("qqqq"), std::string::npos) << line;
+            EXPECT_EQ(line.find("last read"), std::string::npos) << line;
+        }
+        if (!c.place) {
+            EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+            EXPECT_EQ(config.MediationSdkKey_Android, secret);
+            continue;
+        }
+        ASSERT_EQ(log.Errors().size(), 1u);
+        const std::string error = log.Errors()[0];
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.place), std::string::npos) << error;
+        EXPECT_TRUE(std::regex_search(error, std::regex(R"(byte [0-9]+ \(line [0-9]+, column [0-9]+\))"))) << error;
+        // Nothing of a broken file is used.
+        EXPECT_NE(config.MediationSdkKey_Android, secret);
+        EXPECT_EQ(config.AttributionApiKey.find("SECRETKEY"), std::string::npos);
+    }
+}
+
 TEST_F(AppConfigTest, MissingResourceLeavesTheDefaultsOfANewAsset) {
     std::filesystem::remove(world.assetPath() / "resources" / "AppConfig.json");
     world.Restart();

@@ -8,6 +8,7 @@
 #include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/privacy/ApproveTrackingButton.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "game/privacy/DefaultDialog.h"
@@ -197,7 +198,14 @@ TEST_F(ConsentFlowTest, StalledServerIsGivenUpAfterThreeSecondsAndTheDefaultAppl
     world.PointAtServer();
     world.AnswerTracking(TrackingBody(kConsentMessage), 200, /*stall=*/true);
     engine::LogCapture log;
+    const double launched = world.rt().time().realtimeSinceStartup;
     Launch();
+    // Counted in the run's own time (fixed 1/60 s frames): given up at 3 s, seen by the next
+    // 0.1 s look.
+    ASSERT_TRUE(world.RunUntil([this] { return !ConsentTrace().empty(); }, 15.0));
+    const double waited = world.rt().time().realtimeSinceStartup - launched;
+    EXPECT_GE(waited, 3.0);
+    EXPECT_LE(waited, 3.0 + 0.1 + 2.0 / 60.0);
     ASSERT_TRUE(RunToEnd(15.0));
     world.server.Release();
     EXPECT_TRUE(log.Contains("TimedOut"));
@@ -343,6 +351,46 @@ TEST_F(ConsentFlowTest, SocialSdkHearsTheConsentOnlyOnceItHasInitialised) {
     EXPECT_TRUE(social.IsInitialized());
     EXPECT_TRUE(social.autoLogAppEventsEnabled());
     EXPECT_EQ(social.activations(), 1);
+}
+
+// The flow leaves the consent scene after 10 s whether or not every service has started; the
+// player may change the answer in the settings before a late one starts. Once started, a service
+// follows the answer in force then, not the one given at launch.
+TEST_F(ConsentFlowTest, AServiceThatStartsLateFollowsTheAnswerInForceWhenItStarts) {
+    for (bool approvedAtLaunch : {true, false}) {
+        SCOPED_TRACE(approvedAtLaunch ? "approved at launch, opted out in the settings"
+                                      : "refused at launch, opted in in the settings");
+        world.Relaunch();
+        engine::PlayerPrefs::DeleteAll();
+        if (approvedAtLaunch)
+            Prefs::ApproveTracking();
+        else
+            Prefs::DisapproveTracking();
+        Prefs::ActivateConsentDialogShown();
+        auto& ads = AdMediationSdk::Current();
+        auto& social = vorro_platform::SocialSdk::Current();
+        ads.set_initDelaySeconds(12.0f);
+        social.set_initDelaySeconds(14.0f);
+        Launch();
+        ASSERT_TRUE(RunToEnd());
+        ASSERT_FALSE(ads.IsInitialized());
+        ASSERT_FALSE(social.IsInitialized());
+
+        // The settings toggle, as a tap on it runs it.
+        auto* toggle = engine::Entik::Create("TrackingToggle")->AddComponent<Qv::QvL::ApproveTrackingButton>();
+        toggle->OnClick();
+        const bool now = !approvedAtLaunch;
+        ASSERT_EQ(Prefs::TrackingApproved(), now);
+
+        world.RunSeconds(5.0f);
+        ASSERT_TRUE(ads.IsInitialized());
+        ASSERT_TRUE(social.IsInitialized());
+        EXPECT_EQ(ads.hasUserConsent(), now);
+        EXPECT_EQ(ads.doNotSell(), !now);
+        EXPECT_EQ(social.autoLogAppEventsEnabled(), now);
+        EXPECT_EQ(social.dataProcessingOptions(), now ? std::vector<std::string>{} : std::vector<std::string>{"LDU"});
+        EXPECT_EQ(social.activations(), 1);
+    }
 }
 
 TEST_F(ConsentFlowTest, TheFirstControllerOfARunStaysRegistered) {

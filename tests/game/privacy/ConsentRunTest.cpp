@@ -119,12 +119,24 @@ TEST_F(ConsentRunTest, ARunWithTrackingRefusedLeavesEveryAnalyticsFileEmpty) {
         EXPECT_GT(bytes, 0u);
     }
     size_t hits = server.hitCount();
-    auto r = run.Run("--headless --dev --scene Consent --frames 300 --link-query optout=1 --trace trace.jsonl", Prefix());
+    // The ad SDK starts only after the game has left the consent scene (10 s): it is still told no.
+    auto r = run.Run(
+        "--headless --dev --scene Consent --frames 900 --link-query optout=1 --ad-init-delay 12 --trace trace.jsonl",
+        Prefix());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_NE(First(r, "consent"), nullptr);
     EXPECT_EQ((*First(r, "consent"))["opt_in"], false);
     EXPECT_EQ(server.hitCount(), hits);  // the opt-out link made the answer final before any request
     EXPECT_GE(Count(r, "scene_loaded"), 2);  // the game went on past the consent scene
+    const auto* timeout = First(r, "privacy_tool_timeout");
+    ASSERT_NE(timeout, nullptr) << r.output;
+    int started = -1;
+    for (const auto& line : r.trace)
+        if (line.value("event", "") == "ad" && line.value("kind", "") == "sdk" && line.value("outcome", "") == "initialized")
+            started = line["frame"].get<int>();
+    EXPECT_GT(started, (*timeout)["frame"].get<int>()) << r.output;
+    EXPECT_NE(r.output.find("#QvL : MaxOptOut"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("#QvL : MaxOptIn"), std::string::npos) << r.output;
     for (auto& [name, size] : AnalyticsFiles(run)) EXPECT_EQ(size, 0u) << name;
 }
 

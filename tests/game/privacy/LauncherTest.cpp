@@ -8,9 +8,12 @@
 #include "game/privacy/AttRequiredChecker.h"
 #include "game/privacy/AttStatusChecker.h"
 #include "game/privacy/DefaultDialog.h"
+#include "game/privacy/GameAnalyticsPrivacyTrackingTool.h"
 #include "game/privacy/LauncherBase.h"
 #include "game/privacy/MaxAtt.h"
+#include "game/privacy/MaxMaxPrivacyTrackingTool.h"
 #include "game/privacy/PrivacyTrackingConsent.h"
+#include "platform/analytics/DesignEventService.h"
 
 using Prefs = Qv::PTT::PrivacyTrackingConsentPrefs;
 using vorro_platform::AdMediationSdk;
@@ -103,19 +106,31 @@ TEST(LauncherTest, AfterTheAppTrackingPromptAMessageMakesTheDecisionFinalWithout
     EXPECT_TRUE(Prefs::TrackingApproved());
 }
 
-TEST(LauncherTest, AMissingDialogTemplateLeavesTheDecisionOpen) {
+// The server asks for consent but there is no dialog to ask with: asked but not answered is not
+// consent. The run stays opted out, nothing is final, and the next launch asks again.
+TEST(LauncherTest, AMissingDialogTemplateOptsOutForTheRunAndAsksAgainNextLaunch) {
     PrivacyWorld world;
     world.AnswerTracking(TrackingBody(kConsentMessage));
-    auto info = InfoForLocalServer(world);
-    engine::SceneManager::CreateScene("Launch");
-    auto* runner = engine::Entik::Create("Runner")->AddComponent<Runner>();
-    auto consent = Qv::QvL::PrivacyTrackingConsent::Create({}, info, nullptr);
-    engine::LogCapture log;
-    runner->StartCoroutine(runner->Decide(consent, /*hasDefault=*/false));
-    ASSERT_TRUE(world.RunUntil([&] { return runner->answer.has_value(); }));
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"#QvL: the consent dialog template is missing; the default applies"});
-    EXPECT_FALSE(Prefs::ConsentDialogShown());
-    EXPECT_TRUE(Prefs::TrackingApproved());
+    for (int launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch);
+        if (launch > 1) world.Relaunch();
+        engine::SceneManager::CreateScene("Launch");
+        auto* runner = engine::Entik::Create("Runner")->AddComponent<Runner>();
+        Qv::QvL::PrivacyTrackingConsent::Tools tools = {std::make_shared<Qv::PTT::GameAnalyticsPrivacyTrackingTool>(),
+                                                        std::make_shared<Qv::PTT::MaxMaxPrivacyTrackingTool>()};
+        auto consent = Qv::QvL::PrivacyTrackingConsent::Create(tools, InfoForLocalServer(world), nullptr);
+        engine::LogCapture log;
+        runner->StartCoroutine(runner->Decide(consent, /*hasDefault=*/false));
+        ASSERT_TRUE(world.RunUntil([&] { return runner->answer.has_value(); }));
+        EXPECT_EQ(world.TrackingRequests(), static_cast<size_t>(launch));
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{"#QvL: the consent dialog template is missing; tracking stays "
+                                                         "off for this run and the server is asked again next launch"});
+        EXPECT_FALSE(Prefs::ConsentDialogShown());
+        EXPECT_FALSE(Prefs::TrackingApproved());
+        EXPECT_FALSE(vorro_platform::DesignEventService::Current().eventSubmissionEnabled());
+        EXPECT_FALSE(AdMediationSdk::Current().hasUserConsent());
+        EXPECT_TRUE(AdMediationSdk::Current().doNotSell());
+    }
 }
 
 }  // namespace

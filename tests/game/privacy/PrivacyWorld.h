@@ -34,6 +34,7 @@
 #include "game/privacy/PrivacyTrackingConsentPrefs.h"
 #include "platform/admediation/AdMediationSdk.h"
 #include "tests/engine/storage/TempFolder.h"
+#include "tests/game/flow/FlowWorld.h"
 #include "tests/platform/ScriptedServer.h"
 
 namespace vorro_test {
@@ -122,6 +123,9 @@ private:
         app.isDevelopmentBuild = true;  // the scripted server speaks plain http
         app.systemLanguage = language;
         runtime->SetFixedFrameTime(1.0f / 60.0f);
+        // The status request's 3 s are counted in frame time: while it is out, frames keep to the
+        // wall clock, so a loopback answer is never given up on a busy machine.
+        runtime->Module<WebAnswerPacer>();
         engine::Application::set_persistentDataPath(data.path().string());
         auto& registry = engine::ComponentRegistry::Get();
         engine::RegisterRenderComponents(registry);

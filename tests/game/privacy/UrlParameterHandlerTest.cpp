@@ -6,6 +6,7 @@
 #include "engine/core/Entik.h"
 #include "engine/core/SceneManager.h"
 #include "game/privacy/AndroidUrlParameterHandler.h"
+#include "game/privacy/ApproveTrackingButton.h"
 #include "game/privacy/UrlParameterHandler.h"
 #include "platform/analytics/DesignEventService.h"
 
@@ -94,6 +95,63 @@ TEST(UrlParameterHandlerLaunchTest, AnOptOutLinkAtFirstLaunchDecidesThatLaunchWi
     EXPECT_FALSE(Prefs::TrackingApproved());
     engine::Application::SetPaused(false);
     EXPECT_TRUE(Prefs::TrackingApproved());
+    // The services were told already, so a link that comes later tells them at once.
+    EXPECT_TRUE(vorro_platform::DesignEventService::Current().eventSubmissionEnabled());
+    EXPECT_TRUE(vorro_platform::AdMediationSdk::Current().hasUserConsent());
+}
+
+// A link's answer counts once, when the link comes: an opt-out made in the settings afterwards
+// holds through every return from the background, and at the next launch.
+TEST(UrlParameterHandlerLaunchTest, AnOldLinkNeverUndoesALaterSettingsOptOut) {
+    PrivacyWorld world;
+    world.PointAt("http://127.0.0.1:1");
+    AndroidUrlParameterHandler::SetLaunchLinkQuery("optout=0");
+    ASSERT_TRUE(world.rt().LoadSceneNow("Consent"));
+    ASSERT_TRUE(world.RunUntil([] { return engine::SceneManager::GetSceneByName("Next") != nullptr; }));
+    ASSERT_TRUE(Prefs::TrackingApproved());
+    ASSERT_TRUE(Prefs::ConsentDialogShown());
+
+    auto* toggle = engine::Entik::Create("TrackingToggle")->AddComponent<Qv::QvL::ApproveTrackingButton>();
+    toggle->OnClick();
+    ASSERT_FALSE(Prefs::TrackingApproved());
+    for (int resume = 1; resume <= 3; ++resume) {
+        SCOPED_TRACE(resume);
+        engine::Application::SetPaused(true);
+        world.rt().RunFrames(1);
+        engine::Application::SetPaused(false);
+        world.rt().RunFrames(1);
+        EXPECT_FALSE(Prefs::TrackingApproved());
+        EXPECT_FALSE(vorro_platform::DesignEventService::Current().eventSubmissionEnabled());
+        EXPECT_FALSE(vorro_platform::AdMediationSdk::Current().hasUserConsent());
+    }
+
+    world.Relaunch();
+    ASSERT_TRUE(world.rt().LoadSceneNow("Consent"));
+    ASSERT_TRUE(world.RunUntil([] { return engine::SceneManager::GetSceneByName("Next") != nullptr; }));
+    world.RunSeconds(0.5f);
+    EXPECT_FALSE(Prefs::TrackingApproved());
+    EXPECT_FALSE(vorro_platform::DesignEventService::Current().eventSubmissionEnabled());
+    EXPECT_FALSE(vorro_platform::AdMediationSdk::Current().hasUserConsent());
+}
+
+// A link that comes while the tracking-status request is out is the player's answer; the
+// request's default, arriving later, does not replace it.
+TEST(UrlParameterHandlerLaunchTest, ALinkThatComesDuringTheStatusRequestDecidesTheLaunch) {
+    PrivacyWorld world;
+    world.PointAtServer();
+    world.AnswerTracking(TrackingBody(""), 200, /*stall=*/true);
+    ASSERT_TRUE(world.rt().LoadSceneNow("Consent"));
+    ASSERT_TRUE(world.RunUntil([&] { return world.TrackingRequests() == 1; }));
+    AndroidUrlParameterHandler::SetLaunchLinkQuery("optout=1");
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(false);
+    ASSERT_TRUE(world.RunUntil([] { return engine::SceneManager::GetSceneByName("Next") != nullptr; }));
+    world.server.Release();
+    EXPECT_FALSE(Prefs::TrackingApproved());
+    EXPECT_TRUE(Prefs::ConsentDialogShown());
+    world.RunSeconds(0.5f);
+    EXPECT_FALSE(vorro_platform::DesignEventService::Current().eventSubmissionEnabled());
+    EXPECT_FALSE(vorro_platform::AdMediationSdk::Current().hasUserConsent());
 }
 
 }  // namespace
