@@ -928,7 +928,9 @@ void CameraPass::Emit(const ViewVertex* poly, int count, const Surface& s, bool 
     }
 }
 
-void CameraPass::Flush(RenderBackend& backend, RenderStats& stats) {
+void CameraPass::Flush(RenderBackend& backend, RenderStats& stats) { Flush(backend, stats, viewport_); }
+
+void CameraPass::Flush(RenderBackend& backend, RenderStats& stats, const RectInt& clip) {
     // The same fillings in the same order as last frame make the same batches.
     if (!haveLast_ || stamps_ != lastStamps_) SortAndBatch();
     stats.trianglesSubmitted += submitted_;
@@ -937,8 +939,9 @@ void CameraPass::Flush(RenderBackend& backend, RenderStats& stats) {
     stats.meshesRebuilt += rebuilt_;
     for (size_t b = 0; b < batchCount_; ++b) {
         const Batch& batch = batches_[b];
-        backend.DrawTriangles(batch.vertices, batch.texture, batch.blend, viewport_,
-                              batch.blend == BlendMode::Opaque ? DepthTest::TestAndWrite : DepthTest::Test);
+        const DepthTest depth = batch.blend == BlendMode::Opaque ? DepthTest::TestAndWrite : DepthTest::Test;
+        if (clip == viewport_) backend.DrawTriangles(batch.vertices, batch.texture, batch.blend, viewport_, depth);
+        else backend.DrawTrianglesIn(batch.vertices, batch.texture, batch.blend, viewport_, clip, depth);
         ++stats.drawCalls;
     }
     std::swap(stamps_, lastStamps_);

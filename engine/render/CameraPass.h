@@ -73,8 +73,10 @@ public:
     void AddMesh(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld, const Material* material,
                  int sortingOrder, GeometryCache* cache = nullptr);
     void AddQuads(const std::vector<WorldQuad>& quads, const Material* material, int sortingOrder);
-    // Sorts and draws everything added; the pass is empty afterwards.
+    // Sorts and draws everything added; the pass is empty afterwards. `clip` (within the
+    // viewport) limits the pixels drawn, not what is sorted and batched.
     void Flush(RenderBackend& backend, RenderStats& stats);
+    void Flush(RenderBackend& backend, RenderStats& stats, const RectInt& clip);
 
     const RectInt& viewport() const { return viewport_; }
     Vector3 cameraRight() const { return right_; }
