@@ -1,8 +1,8 @@
 #include "app/ComponentCatalog.h"
 
-#include "app/DemoComponents.h"
-#include "app/MeshEffectsDemo.h"
-#include "app/WalkersDemo.h"
+#include "demos/DemoComponents.h"
+#include "demos/MeshEffectsDemo.h"
+#include "demos/WalkersDemo.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioComponents.h"

@@ -133,6 +133,25 @@ struct StageRun {
     bool ok = true;
 };
 
+// Milliseconds a frame while stage 12 plays with its solution on the software rasteriser, at
+// screens narrower and wider than the designed view (wider ones show side bars): a wide screen
+// should cost no more than the phone-shaped one.
+void BM_Stage12Screens(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    StageRun run(12, kSoftware, width, height, true);
+    for (auto _ : state) run.rt.Frame();
+    state.counters["render_ms"] = RenderStart::watch.seconds * 1e3 / std::max(1, RenderStart::watch.laps);
+    state.counters["camera_passes_ms"] =
+        StageRun::cameraPasses.seconds * 1e3 / std::max(1, StageRun::cameraPasses.laps);
+}
+BENCHMARK(BM_Stage12Screens)
+    ->Args({540, 960})
+    ->Args({800, 480})
+    ->Args({1536, 2048})
+    ->ArgNames({"width", "height"})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
 // Frames per second while stage 12 plays with its solution (600 frames from the start), drawn
 // by nothing, the software rasteriser or OpenGL in a window (needs a display: xvfb-run).
 void BM_Stage12Solved(benchmark::State& state) {

@@ -72,10 +72,24 @@ float Volume(const btCollisionShape& shape) {
     return size.x() * size.y() * size.z();
 }
 
+// Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms (4.4 MB)
+// from the start. The game's 3D world is mostly still surfaces that rays are cast against, with
+// a ragdoll or two touching: a few dozen of each is plenty, and Bullet allocates one by one
+// beyond a pool that runs out.
+constexpr int kManifoldPool = 64;
+constexpr int kAlgorithmPool = 64;
+
+std::unique_ptr<btDefaultCollisionConfiguration> SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    return std::make_unique<btDefaultCollisionConfiguration>(info);
+}
+
 }  // namespace
 
 Physics3DWorld::Physics3DWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(SmallPools()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -73,8 +73,10 @@ public:
     void AddMesh(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld, const Material* material,
                  int sortingOrder, GeometryCache* cache = nullptr);
     void AddQuads(const std::vector<WorldQuad>& quads, const Material* material, int sortingOrder);
-    // Sorts and draws everything added; the pass is empty afterwards.
+    // Sorts and draws everything added; the pass is empty afterwards. `clip` (within the
+    // viewport) limits the pixels drawn, not what is sorted and batched.
     void Flush(RenderBackend& backend, RenderStats& stats);
+    void Flush(RenderBackend& backend, RenderStats& stats, const RectInt& clip);
 
     const RectInt& viewport() const { return viewport_; }
     Vector3 cameraRight() const { return right_; }
@@ -135,7 +137,18 @@ private:
     ScreenVertex Project(const ViewVertex& v) const;
     // Everything of the screen vertex but its colour.
     void ProjectPosition(const ViewVertex& v, ScreenVertex& out) const;
+    // Which of a mesh's triangles the opaque path keeps (on screen, nearer than the far plane,
+    // facing a way the surface draws), with their view depths, marking the vertices they use.
+    size_t KeepTriangles(const int* index, size_t triangles, size_t count, bool dropBack, bool dropFront,
+                         uint32_t* kept, float* keptDepth, uint8_t* used);
+    // The mesh's first `count` vertices lit (those no kept triangle uses may be passed over).
+    void LightVertices(const Surface& s, const Mesh& mesh, const float* arrays, const Matrix4x4& normalMatrix,
+                       const uint8_t* used, Color32* lit, size_t count) const;
     void SortAndBatch();
+    void OrderOpaqueGroup(std::pair<int, int> group);
+    void SortBlendedGroup(std::pair<int, int> group);
+    uint32_t StyleOf(const GeometryRun& run);
+    void AddSegment(const ScreenVertex* vertices, uint32_t count, uint32_t style, uint32_t kept);
     // Sorts items (a depth key above a place) by key, keeping the order of equal keys.
     void SortByDepth(uint64_t* items, size_t n);
     void Release();

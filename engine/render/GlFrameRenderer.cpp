@@ -616,7 +616,7 @@ void GlFrameRenderer::BindTexture(const Texture& texture) {
 }
 
 void GlFrameRenderer::DrawTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture,
-                                    BlendMode blend, const RectInt& clip, DepthTest depth) {
+                                    BlendMode blend, const RectInt& clip, DepthTest depth, const RectInt*) {
     DrawVertices(vertices.data(), vertices.size(), texture, blend, clip, depth);
 }
 

@@ -39,8 +39,10 @@ public:
     void Clear(Color color, const RectInt& area);
     void ClearDepth(const RectInt& area);
     void ClearGradient(Color top, Color bottom, const RectInt& area);
+    // `area`, where the triangles were laid out, changes nothing: the GPU sets each pixel alike
+    // whatever the clip.
     void DrawTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture, BlendMode blend,
-                       const RectInt& clip, DepthTest depth);
+                       const RectInt& clip, DepthTest depth, const RectInt* area = nullptr);
     // The area stays on the GPU, in `into`'s own texture, until its pixels() are read.
     void ReadPixels(const RectInt& area, RenderTexture& into);
     void WritePixels(const RenderTexture& from, const RectInt& area);

@@ -54,6 +54,14 @@ public:
     // `vertices` holds whole triangles; `texture` may be null (vertex colours only).
     virtual void DrawTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture, BlendMode blend,
                                const RectInt& clip, DepthTest depth) = 0;
+    // As DrawTriangles clipped to `area`, but setting only the pixels inside `clip` (a part of
+    // `area`), each as drawing into the whole area sets it. A backend that sets each pixel on
+    // its own (the GPU) needs nothing more than the clip.
+    virtual void DrawTrianglesIn(const std::vector<ScreenVertex>& vertices, const Texture* texture, BlendMode blend,
+                                 const RectInt& area, const RectInt& clip, DepthTest depth) {
+        (void)area;
+        DrawTriangles(vertices, texture, blend, clip, depth);
+    }
     // Copies a screen area into `into` (resized to the area) and back (stretched to the area). A
     // GPU backend keeps the copy on the GPU; its pixels() come back from there when read.
     virtual void ReadPixels(const RectInt& area, RenderTexture& into) = 0;

@@ -70,6 +70,10 @@ public:
                        DepthTest depth) override {
         surface_.DrawTriangles(v, t, b, clip, depth);
     }
+    void DrawTrianglesIn(const std::vector<ScreenVertex>& v, const Texture* t, BlendMode b, const RectInt& area,
+                         const RectInt& clip, DepthTest depth) override {
+        surface_.DrawTriangles(v, t, b, clip, depth, &area);
+    }
     void ReadPixels(const RectInt& area, RenderTexture& into) override { surface_.ReadPixels(area, into); }
     void WritePixels(const RenderTexture& from, const RectInt& area) override { surface_.WritePixels(from, area); }
     bool SavePNG(const std::string& path) override { return surface_.SavePNG(path); }

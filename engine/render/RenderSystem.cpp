@@ -98,9 +98,9 @@ LightSetup RenderSystem::CurrentLight() const {
     return setup;
 }
 
-int RenderSystem::AddOverlayPass(int order, std::function<void()> pass) {
+int RenderSystem::AddOverlayPass(int order, std::function<void()> pass, CoverQuery cover) {
     int id = nextOverlayId_++;
-    overlays_.push_back({id, order, std::move(pass)});
+    overlays_.push_back({id, order, std::move(pass), std::move(cover)});
     std::stable_sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
     return id;
 }
@@ -129,6 +129,45 @@ RectInt RenderSystem::ViewportOf(const Camera& camera) const {
     // Camera rectangles count from the bottom; the backend's rows from the top.
     int y = screenHeight() - static_cast<int>(std::lround(r.y)) - h;
     return {x, y, w, h};
+}
+
+RectInt RenderSystem::UncoveredArea() const {
+    RectInt open{0, 0, screenWidth(), screenHeight()};
+    covers_.clear();
+    for (const auto& o : overlays_)
+        if (o.cover) o.cover(covers_);
+    // A covered area that spans the open area's whole height at its left or right edge, or its
+    // whole width at its top or bottom, takes that strip off; strips may meet, so again until
+    // none does.
+    for (bool shrunk = !covers_.empty(); shrunk && !open.empty();) {
+        shrunk = false;
+        for (const RectInt& c : covers_) {
+            if (c.empty()) continue;
+            const int left = open.x, right = open.x + open.width, top = open.y, bottom = open.y + open.height;
+            const int cRight = c.x + c.width, cBottom = c.y + c.height;
+            if (c.y <= top && cBottom >= bottom) {
+                if (c.x <= left && cRight > left) {
+                    open.width = right - std::min(cRight, right);
+                    open.x = std::min(cRight, right);
+                    shrunk = true;
+                } else if (cRight >= right && c.x < right) {
+                    open.width = std::max(c.x, left) - left;
+                    shrunk = true;
+                }
+            } else if (c.x <= left && cRight >= right) {
+                if (c.y <= top && cBottom > top) {
+                    open.height = bottom - std::min(cBottom, bottom);
+                    open.y = std::min(cBottom, bottom);
+                    shrunk = true;
+                } else if (cBottom >= bottom && c.y < bottom) {
+                    open.height = std::max(c.y, top) - top;
+                    shrunk = true;
+                }
+            }
+            if (open.empty()) break;
+        }
+    }
+    return open;
 }
 
 void RenderSystem::ClearCamera(Camera& camera, const RectInt& vp) {
@@ -161,17 +200,32 @@ CameraPass& RenderSystem::PassFor(Camera& camera) {
     return *passes_.back().pass;
 }
 
-void RenderSystem::RenderCamera(Camera& camera) {
+void RenderSystem::RenderCamera(Camera& camera) { RenderCamera(camera, {0, 0, screenWidth(), screenHeight()}); }
+
+void RenderSystem::RenderCamera(Camera& camera, const RectInt& open) {
     RectInt vp = ViewportOf(camera);
     if (vp.empty()) return;
-    ClearCamera(camera, vp);
+    // Post effects read the whole image, so a camera with any draws all of it. Otherwise only
+    // the open part is cleared and filled; the projection, culling and batches are the
+    // viewport's either way, so what is drawn there comes out the same.
+    bool effects = false;
+    for (auto& c : camera.entik()->components()) effects = effects || (c->HasRenderImage() && c->isActiveAndEnabled());
+    RectInt clip = vp;
+    if (!effects) {
+        const int x0 = std::max(vp.x, open.x), y0 = std::max(vp.y, open.y);
+        const int x1 = std::min(vp.x + vp.width, open.x + open.width), y1 = std::min(vp.y + vp.height, open.y + open.height);
+        clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    // A sky's colour follows the rows of the viewport, so it is cleared over all of them.
+    const bool sky = camera.clearFlags() == CameraClearFlags::Skybox;
+    if (!clip.empty()) ClearCamera(camera, sky ? RectInt{clip.x, vp.y, clip.width, vp.height} : clip);
     CameraPass& pass = PassFor(camera);
     pass.Begin(camera, vp, CurrentLight());
     for (Renderer* r : renderers())
         if (Visible(*r, camera.cullingMask())) r->Draw(pass);
-    pass.Flush(*backend_, stats_);
+    pass.Flush(*backend_, stats_, clip);
     ++stats_.cameras;
-    RunPostEffects(camera, vp);
+    if (effects) RunPostEffects(camera, vp);
 }
 
 void RenderSystem::RunPostEffects(Camera& camera, const RectInt& vp) {
@@ -211,9 +265,10 @@ void RenderSystem::OnRender() {
                   vp.y <= 0 && vp.x + vp.width >= screenWidth() && vp.y + vp.height >= screenHeight();
     }
     if (!covered) ClearScreen(Color::black());
+    const RectInt open = list.empty() ? RectInt{} : UncoveredArea();
     for (Camera* c : list) {
         Ref<Camera> alive(c);
-        if (alive && alive->isActiveAndEnabled()) RenderCamera(*c);
+        if (alive && alive->isActiveAndEnabled()) RenderCamera(*c, open);
     }
     auto overlays = overlays_;  // a pass may add or remove passes
     for (auto& o : overlays) o.pass();

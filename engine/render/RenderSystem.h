@@ -50,16 +50,24 @@ public:
     std::vector<Renderer*> renderers() const;
     LightSetup CurrentLight() const;
 
-    // Passes drawn after every camera, lowest order first (UI canvases register one).
-    int AddOverlayPass(int order, std::function<void()> pass);
+    // Passes drawn after every camera, lowest order first (UI canvases register one). A pass
+    // that paints some screen areas wholly opaque says which through `cover` (asked each frame
+    // before the cameras draw): cameras without post effects leave full-height or full-width
+    // strips of those areas at the screen's edges (letterbox bars) undrawn.
+    using CoverQuery = std::function<void(std::vector<RectInt>& areas)>;
+    int AddOverlayPass(int order, std::function<void()> pass, CoverQuery cover = {});
     void RemoveOverlayPass(int id);
     // Draws screen-space triangles now (overlay passes use it).
     void DrawScreenTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture, BlendMode blend,
                              const RectInt& clip);
     void ClearScreen(Color color);
 
-    // Draws one camera now: clear, renderers, post effects.
+    // Draws one camera now: clear, renderers, post effects; nothing where `open` leaves out.
     void RenderCamera(Camera& camera);
+    void RenderCamera(Camera& camera, const RectInt& open);
+    // The part of the screen this frame's overlay passes do not cover: the whole screen, less
+    // covered strips along its edges.
+    RectInt UncoveredArea() const;
 
     RenderTexture* GetTemporary(int width, int height, int depthBits = 0);
     void ReleaseTemporary(RenderTexture* texture);
@@ -75,6 +83,7 @@ private:
         int id;
         int order;
         std::function<void()> pass;
+        CoverQuery cover;
     };
     struct PooledTexture {
         std::unique_ptr<RenderTexture> texture;
@@ -89,7 +98,7 @@ private:
     };
     CameraPass& PassFor(Camera& camera);
     RectInt ViewportOf(const Camera& camera) const;
-    void ClearCamera(Camera& camera, const RectInt& viewport);
+    void ClearCamera(Camera& camera, const RectInt& area);
     void RunPostEffects(Camera& camera, const RectInt& viewport);
 
     std::unique_ptr<RenderBackend> backend_;
@@ -100,6 +109,7 @@ private:
     int nextOverlayId_ = 1;
     std::vector<PooledTexture> pool_;
     std::vector<CameraSlot> passes_;
+    mutable std::vector<RectInt> covers_;
     RenderStats stats_;
     RenderStats lastStats_;
     long long framesRendered_ = 0;

@@ -43,8 +43,8 @@ void SdlSurfaceRenderer::ClearGradient(Color top, Color bottom, const RectInt& a
 }
 
 void SdlSurfaceRenderer::DrawTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture,
-                                       BlendMode blend, const RectInt& clip, DepthTest depth) {
-    raster_.DrawTriangles(vertices.data(), vertices.size(), texture, blend, clip, depth);
+                                       BlendMode blend, const RectInt& clip, DepthTest depth, const RectInt* area) {
+    raster_.DrawTriangles(vertices.data(), vertices.size(), texture, blend, clip, depth, area);
 }
 
 void SdlSurfaceRenderer::ReadPixels(const RectInt& area, RenderTexture& into) {

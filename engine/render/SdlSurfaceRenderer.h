@@ -31,8 +31,9 @@ public:
     void Clear(Color color, const RectInt& area);
     void ClearDepth(const RectInt& area);
     void ClearGradient(Color top, Color bottom, const RectInt& area);
+    // See SoftwareRasterizer::DrawTriangles for `area`.
     void DrawTriangles(const std::vector<ScreenVertex>& vertices, const Texture* texture, BlendMode blend,
-                       const RectInt& clip, DepthTest depth);
+                       const RectInt& clip, DepthTest depth, const RectInt* area = nullptr);
     void ReadPixels(const RectInt& area, RenderTexture& into);
     void WritePixels(const RenderTexture& from, const RectInt& area);
     bool SavePNG(const std::string& path);

@@ -280,9 +280,10 @@ void SoftwareRasterizer::ClearGradient(Color top, Color bottom, const RectInt& a
 }
 
 void SoftwareRasterizer::DrawTriangles(const ScreenVertex* vertices, size_t count, const Texture* texture,
-                                       BlendMode blend, const RectInt& clip, DepthTest depth) {
+                                       BlendMode blend, const RectInt& clip, DepthTest depth, const RectInt* area) {
     RectInt c = ClipToScreen(clip);
     if (c.empty() || count < 3) return;
+    const RectInt columns = area ? ClipToScreen(*area) : c;
     Span span{};
     span.textured = texture && texture->width() > 0 && texture->height() > 0 &&
                     texture->pixels().size() >= static_cast<size_t>(texture->width()) * texture->height();
@@ -323,13 +324,13 @@ void SoftwareRasterizer::DrawTriangles(const ScreenVertex* vertices, size_t coun
             // Pixel centres lie half a pixel inside the band, so this passes over no triangle it
             // would draw (and NaN boxes go on to be turned away by DrawTriangle).
             if (!whole && (rowsOf_[t].bottom < first || rowsOf_[t].top > last)) continue;
-            DrawTriangle(vertices[3 * t], vertices[3 * t + 1], vertices[3 * t + 2], span, rows);
+            DrawTriangle(vertices[3 * t], vertices[3 * t + 1], vertices[3 * t + 2], span, rows, columns);
         }
     });
 }
 
 void SoftwareRasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
-                                      const Span& span, const RectInt& clip) {
+                                      const Span& span, const RectInt& clip, const RectInt& columns) {
     float area2 = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (!(std::fabs(area2) > 1e-12f) || !std::isfinite(area2)) return;  // degenerate, NaN or overflowing
     // Rows first: a band of the screen skips the many triangles outside it before any set-up.
@@ -396,8 +397,12 @@ void SoftwareRasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex&
         }
     };
     auto fixed = [](double value) { return static_cast<int64_t>(std::clamp(value * 65536.0, -1e12, 1e12)); };
-    // Pixels [first, first + n) of a row, all attributes set up from their planes.
+    // Pixels [first, first + n) of a row, all attributes set up from their planes; those inside
+    // the clip are set.
+    const int clipLeft = clip.x, clipRight = clip.x + clip.width;
     auto run = [&](int row, int first, int n, float y) {
+        const int from = std::max(first, clipLeft), to = std::min(first + n, clipRight);
+        if (to <= from) return;
         float x0 = first + 0.5f - a.x, x1 = first + n - 0.5f - a.x;
         if (!flat) {
             // Colours from the clamped ends of the run: a straight line between two in-range
@@ -441,8 +446,19 @@ void SoftwareRasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex&
         }
         s.z = plane(Z, x0, y);
         s.dz = gx[Z];
-        size_t at = static_cast<size_t>(row) * width_ + first;
-        fill(pixels_.data() + at, depth_.data() + at, n, s, span.tex);
+        // The part inside the clip, its start stepped to as the fill would step to it: integer
+        // steps at once, the depth add by add (float sums depend on their order).
+        if (const int skip = from - first; skip > 0) {
+            s.r = static_cast<int>(s.r + int64_t{skip} * s.dr);
+            s.g = static_cast<int>(s.g + int64_t{skip} * s.dg);
+            s.b = static_cast<int>(s.b + int64_t{skip} * s.db);
+            s.a = static_cast<int>(s.a + int64_t{skip} * s.da);
+            s.u += skip * s.du;
+            s.v += skip * s.dv;
+            for (int k = 0; k < skip; ++k) s.z += s.dz;
+        }
+        size_t at = static_cast<size_t>(row) * width_ + from;
+        fill(pixels_.data() + at, depth_.data() + at, to - from, s, span.tex);
     };
     constexpr int kPerspectiveRun = 16;
     for (int row = rowFirst; row < rowLast; ++row) {
@@ -450,8 +466,8 @@ void SoftwareRasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex&
         float xLong = top.x + (yc - top.y) * slopeLong;
         float xShort = yc < mid.y ? top.x + (yc - top.y) * slopeTop : mid.x + (yc - mid.y) * slopeBottom;
         int first, last;
-        CentresIn(std::min(xLong, xShort), std::max(xLong, xShort), clip.x, clip.x + clip.width, first, last);
-        if (last <= first) continue;
+        CentresIn(std::min(xLong, xShort), std::max(xLong, xShort), columns.x, columns.x + columns.width, first, last);
+        if (std::min(last, clipRight) <= std::max(first, clipLeft)) continue;
         float y = yc - a.y;
         if (!perspective) {
             run(row, first, last - first, y);

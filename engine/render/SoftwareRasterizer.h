@@ -43,8 +43,10 @@ public:
     void ClearGradient(Color top, Color bottom, const RectInt& area, bool depthToo);
     // Pixel centres inside a triangle (top-left rule: a pixel on an edge shared by two triangles
     // belongs to exactly one) are shaded by the interpolated colour times the nearest texel.
+    // With `area` (holding `clip`), pixels are set as the triangles drawn clipped to `area` set
+    // them, but only those inside `clip`: each row's runs start where they would in `area`.
     void DrawTriangles(const ScreenVertex* vertices, size_t count, const Texture* texture, BlendMode blend,
-                       const RectInt& clip, DepthTest depth);
+                       const RectInt& clip, DepthTest depth, const RectInt* area = nullptr);
     RectInt ClipToScreen(const RectInt& r) const;
 
 private:
@@ -52,8 +54,9 @@ private:
     // Runs draw(rows) for bands of `area`'s rows (the whole area when it is small or there is
     // one thread); `pixels` is what the call is expected to cover.
     template <class Draw> void ForBands(const RectInt& area, double pixels, Draw&& draw);
+    // Rows from `clip`; columns set inside [clip x, clip x + width), laid out from `columns`.
     void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Span& span,
-                      const RectInt& clip);
+                      const RectInt& clip, const RectInt& columns);
 
     int width_ = 0, height_ = 0;
     std::vector<Color32> pixels_;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -26,6 +29,11 @@ float Channel(const Color32& c, int i) {
 Texture::Texture(int width, int height, Color32 fill)
     : width_(std::max(1, width)), height_(std::max(1, height)), uid_(gNextTextureUid++) {
     pixels_.assign(static_cast<size_t>(width_) * height_, fill);
+}
+
+Texture::Texture(int width, int height, PixelsElsewhere)
+    : width_(std::max(1, width)), height_(std::max(1, height)), uid_(gNextTextureUid++) {
+    pixelsElsewhere_ = true;
 }
 
 void Texture::Reinitialize(int width, int height, Color32 fill) {
@@ -85,28 +93,83 @@ bool Texture::SavePNG(const std::string& path) const {
     return ok;
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::string& path) {
+namespace {
+
+// The image's size from a PNG file's signature and header chunk; false for anything else.
+bool PngSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), head) || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    auto word = [&](int at) {
+        return static_cast<uint32_t>(head[at]) << 24 | static_cast<uint32_t>(head[at + 1]) << 16 |
+               static_cast<uint32_t>(head[at + 2]) << 8 | head[at + 3];
+    };
+    const uint32_t w = word(16), h = word(20);
+    // Sizes a decoder refuses anyway are left to it, to be reported at once.
+    constexpr uint32_t kLargest = 1u << 14;
+    if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// The whole image as RGBA rows, top first, or false with one error line.
+bool Decode(const std::string& path, int& width, int& height, std::vector<Color32>& pixels) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         Log::Error("Texture2D: cannot read image " + path + ": " + IMG_GetError());
-        return nullptr;
+        return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
         Log::Error("Texture2D: cannot convert image " + path + ": " + SDL_GetError());
-        return nullptr;
+        return false;
     }
-    auto texture = std::make_shared<Texture2D>(rgba->w, rgba->h);
+    width = rgba->w;
+    height = rgba->h;
+    pixels.resize(static_cast<size_t>(width) * height);
     SDL_LockSurface(rgba);
     for (int row = 0; row < rgba->h; ++row) {
         auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
-        std::copy_n(reinterpret_cast<const Color32*>(src), rgba->w,
-                    texture->mutablePixels().begin() + static_cast<ptrdiff_t>(row) * rgba->w);
+        std::copy_n(reinterpret_cast<const Color32*>(src), rgba->w, pixels.begin() + static_cast<ptrdiff_t>(row) * rgba->w);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, std::string path, Deferred)
+    : Texture(width, height, PixelsElsewhere{}), path_(std::move(path)) {}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::string& path) {
+    int width = 0, height = 0;
+    if (PngSize(path, width, height))
+        return std::shared_ptr<Texture2D>(new Texture2D(width, height, path, Deferred{}));
+    std::vector<Color32> pixels;
+    if (!Decode(path, width, height, pixels)) return nullptr;
+    auto texture = std::make_shared<Texture2D>(width, height);
+    texture->pixels_ = std::move(pixels);
     return texture;
+}
+
+void Texture2D::FetchPixels() const {
+    pixelsElsewhere_ = false;
+    int width = 0, height = 0;
+    std::vector<Color32> pixels;
+    if (Decode(path_, width, height, pixels) && width == width_ && height == height_) {
+        pixels_ = std::move(pixels);
+    } else {
+        if (!pixels.empty()) Log::Error("Texture2D: " + path_ + " changed size since it was loaded; drawn white");
+        pixels_.assign(static_cast<size_t>(width_) * height_, Color32{255, 255, 255, 255});
+    }
+    path_.clear();
+    path_.shrink_to_fit();
 }
 
 std::shared_ptr<Texture2D> Texture2D::Solid(Color c, int size) {

@@ -53,7 +53,12 @@ public:
     bool SavePNG(const std::string& path) const;
 
 protected:
-    // Brings back the pixels held elsewhere (render textures only) and clears pixelsElsewhere_.
+    // A texture of that size whose pixels are elsewhere until FetchPixels brings them.
+    struct PixelsElsewhere {};
+    Texture(int width, int height, PixelsElsewhere);
+
+    // Brings back the pixels held elsewhere (a GPU's render texture, an image file not yet
+    // decoded) and clears pixelsElsewhere_.
     virtual void FetchPixels() const { pixelsElsewhere_ = false; }
 
     int width_;
@@ -69,8 +74,13 @@ class Texture2D final : public Texture {
 public:
     Texture2D(int width, int height, Color32 fill = {255, 255, 255, 255}) : Texture(width, height, fill) {}
 
-    // Null (with one error line naming the file) when the file is missing or not an image.
+    // Null (with one error line naming the file) when the file is missing or not an image. A
+    // PNG file is only measured here and decoded when its pixels are first read, so pictures
+    // loaded with a scene but never drawn (the backgrounds of other stages) cost no decoding
+    // and no memory; one that turns out broken then logs one error line and reads white.
     static std::shared_ptr<Texture2D> LoadPNG(const std::string& path);
+    // Whether the pixels are still in the file, not yet decoded.
+    bool decoded() const { return !pixelsElsewhere_; }
 
     // Procedural textures.
     static std::shared_ptr<Texture2D> Solid(Color c, int size = 4);
@@ -79,6 +89,13 @@ public:
     static std::shared_ptr<Texture2D> RadialFalloff(int size);
     // Top-to-bottom blend from `top` to `bottom`.
     static std::shared_ptr<Texture2D> VerticalGradient(int width, int height, Color top, Color bottom);
+
+private:
+    struct Deferred {};
+    Texture2D(int width, int height, std::string path, Deferred);
+    void FetchPixels() const override;
+
+    mutable std::string path_;  // the PNG file the pixels come from, until decoded
 };
 
 }  // namespace engine

@@ -142,6 +142,10 @@ public:
                        DepthTest depth) override {
         draw().DrawTriangles(v, t, b, clip, depth);
     }
+    void DrawTrianglesIn(const std::vector<ScreenVertex>& v, const Texture* t, BlendMode b, const RectInt& area,
+                         const RectInt& clip, DepthTest depth) override {
+        draw().DrawTriangles(v, t, b, clip, depth, &area);
+    }
     void ReadPixels(const RectInt& area, RenderTexture& into) override { draw().ReadPixels(area, into); }
     void WritePixels(const RenderTexture& from, const RectInt& area) override { draw().WritePixels(from, area); }
     void Blit(const Texture& source, RenderTexture& destination, const PostPass& pass) override {

@@ -37,6 +37,12 @@ public:
     virtual void Populate(UIMesh& mesh, float pixelsPerUnit) = 0;
     // Whether a screen point hits this graphic (its rectangle by default).
     virtual bool Raycast(Vector2 screenPoint) const;
+    // A rectangle (local units) that this graphic, as it stands, paints wholly opaque; false
+    // when it paints none for sure (the default).
+    virtual bool OpaqueRect(Rect& local) const {
+        (void)local;
+        return false;
+    }
 
 protected:
     Color color_ = Color::white();

@@ -57,6 +57,14 @@ void Image::Populate(UIMesh& mesh, float pixelsPerUnit) {
     mesh.AddQuad(r, c, tex);
 }
 
+bool Image::OpaqueRect(Rect& local) const {
+    if (sprite_ || material_ || (type_ == ImageType::Filled && fillAmount_ < 1.0f)) return false;
+    // As the UI draws it: colour times tint, clamped, in bytes.
+    if ((color_ * tint_).ToBytes().a != 255) return false;
+    local = DrawRect();
+    return local.width > 0 && local.height > 0;
+}
+
 void Image::PopulateFilled(UIMesh& mesh, const Rect& r, Color c, const std::shared_ptr<Texture>& tex) {
     float f = fillAmount_;
     if (f <= 0.0f) return;

@@ -46,6 +46,8 @@ public:
     void set_preserveAspect(bool p) { preserveAspect_ = p; }
 
     void Populate(UIMesh& mesh, float pixelsPerUnit) override;
+    // A whole plain-colour image of full opacity (no picture, material or partial fill).
+    bool OpaqueRect(Rect& local) const override;
 
 private:
     Rect DrawRect() const;

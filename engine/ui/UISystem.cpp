@@ -10,6 +10,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Affine2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -35,9 +36,14 @@ Color32 Shade(Color c) {
 
 UISystem::UISystem() {
     auto& rt = Runtime::Current();
-    rt.Module<RenderSystem>().AddOverlayPass(kOverlayOrder, [] {
-        if (auto* ui = Runtime::Current().FindModule<UISystem>()) ui->Draw();
-    });
+    rt.Module<RenderSystem>().AddOverlayPass(
+        kOverlayOrder,
+        [] {
+            if (auto* ui = Runtime::Current().FindModule<UISystem>()) ui->Draw();
+        },
+        [](std::vector<RectInt>& areas) {
+            if (auto* ui = Runtime::Current().FindModule<UISystem>()) ui->CollectOpaqueCover(areas);
+        });
     // Modules live as long as their runtime, so the registration never outlives this object
     // while frames run.
     rt.Module<InputSystem>().SetPointerOverUiTester(this);
@@ -180,7 +186,41 @@ void UISystem::DrawGraphic(Graphic& g, UIMesh& mesh, std::vector<ScreenVertex>& 
                 v.y += dy;
             }
         }
-        rs.DrawScreenTriangles(scratch, batch.texture.get(), batch.blend, full);
+        // A plain colour of full opacity covers what lies under it: copied, not blended (the
+        // same pixels, as blending at full opacity gives the source).
+        BlendMode blend = batch.blend;
+        if (blend == BlendMode::Alpha && !batch.texture &&
+            std::all_of(scratch.begin(), scratch.end(), [](const ScreenVertex& v) { return v.color.a == 255; }))
+            blend = BlendMode::Opaque;
+        rs.DrawScreenTriangles(scratch, batch.texture.get(), blend, full);
+    }
+}
+
+void UISystem::CollectOpaqueCover(std::vector<RectInt>& areas) const {
+    auto& rs = Runtime::Current().Module<RenderSystem>();
+    const float h = static_cast<float>(rs.screenHeight());
+    std::vector<Ref<RectTransform>> held;
+    for (Canvas* canvas : canvases()) {
+        std::vector<Graphic*> graphics;
+        CollectGraphics(*canvas, graphics, &held);
+        for (Graphic* g : graphics) {
+            Rect local;
+            RectTransform* rt = g->rectTransform();
+            if (!rt || !g->OpaqueRect(local)) continue;
+            Affine2D m = rt->localToScreen();
+            if (m.b != 0.0f || m.c != 0.0f) continue;  // turned: not a screen rectangle
+            Vector2 p = m.Apply({local.xMin(), local.yMin()}), q = m.Apply({local.xMax(), local.yMax()});
+            // Pixels whose centres lie inside by a margin: the ones the fill surely sets.
+            constexpr float kMargin = 1e-3f;
+            const float left = std::min(p.x, q.x), right = std::max(p.x, q.x);
+            const float top = h - std::max(p.y, q.y), bottom = h - std::min(p.y, q.y);
+            const int x0 = static_cast<int>(std::ceil(left - 0.5f + kMargin));
+            const int x1 = static_cast<int>(std::floor(right - 0.5f - kMargin)) + 1;
+            const int y0 = static_cast<int>(std::ceil(top - 0.5f + kMargin));
+            const int y1 = static_cast<int>(std::floor(bottom - 0.5f - kMargin)) + 1;
+            if (x1 > x0 && y1 > y0) areas.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+        ReleaseLayouts(held);
     }
 }
 

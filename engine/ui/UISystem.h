@@ -46,6 +46,9 @@ public:
 
     // Draws every canvas now (the renderer's overlay pass calls it).
     void Draw();
+    // The screen areas (pixels, y down) that Draw, as things stand, paints wholly opaque with
+    // straight plain rectangles; the renderer's cameras need not draw under them.
+    void CollectOpaqueCover(std::vector<RectInt>& areas) const;
 
 private:
     // Graphics of a canvas in drawing order; with `held`, every element's layout is held on the

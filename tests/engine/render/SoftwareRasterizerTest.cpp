@@ -2,6 +2,7 @@
 // the depth test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <random>
@@ -181,10 +182,22 @@ TEST(SoftwareRasterizerTest, DegenerateAndNonFiniteTrianglesDrawNothing) {
 // triangles in every blend and depth mode, depths tied on purpose, edges on pixel centres and
 // shared by neighbours, textures clamped and wrapped (power of two and not), perspective, and
 // clip rectangles cutting bands in odd places. Returns the colour and (read through a last
-// depth-tested pass) the depth the frame ends with.
-std::vector<Color32> CraftedFrame(int threads) {
-    constexpr int kW = 61, kH = 47;
+// depth-tested pass) the depth the frame ends with. With `columns`, every call draws only
+// those columns of what it would draw (the clears over them, triangles laid out in their own
+// clip but set only there).
+constexpr int kW = 61, kH = 47;
+std::vector<Color32> CraftedFrame(int threads, const RectInt* columns = nullptr) {
     SoftwareRasterizer r(kW, kH);
+    auto part = [&](RectInt a) {
+        if (!columns) return a;
+        const int x0 = std::max(a.x, columns->x), x1 = std::min(a.x + a.width, columns->x + columns->width);
+        return RectInt{x0, a.y, std::max(0, x1 - x0), a.height};
+    };
+    auto draw = [&](const std::vector<ScreenVertex>& v, const Texture* texture, BlendMode blend, RectInt clip,
+                    DepthTest test) {
+        if (columns) r.DrawTriangles(v.data(), v.size(), texture, blend, part(clip), test, &clip);
+        else r.DrawTriangles(v.data(), v.size(), texture, blend, clip, test);
+    };
     r.SetThreads(threads, 0);  // every call shared out, however small
     std::mt19937 random(1234);
     auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
@@ -210,10 +223,10 @@ std::vector<Color32> CraftedFrame(int threads) {
     const BlendMode blends[] = {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive, BlendMode::Multiply};
     const DepthTest tests[] = {DepthTest::Off, DepthTest::Test, DepthTest::TestAndWrite};
 
-    r.ClearGradient(Color{0.1f, 0.2f, 0.9f, 1}, Color{0.9f, 0.5f, 0.1f, 1}, {0, 0, kW, kH}, true);
-    r.Clear({20, 30, 40, 255}, {7, 5, 30, 20}, true);
+    r.ClearGradient(Color{0.1f, 0.2f, 0.9f, 1}, Color{0.9f, 0.5f, 0.1f, 1}, part({0, 0, kW, kH}), true);
+    r.Clear({20, 30, 40, 255}, part({7, 5, 30, 20}), true);
     for (int call = 0; call < 60; ++call) {
-        if (call % 17 == 16) r.ClearDepth({3, call % 11, 40, 23});
+        if (call % 17 == 16) r.ClearDepth(part({3, call % 11, 40, 23}));
         std::vector<ScreenVertex> v;
         int triangles = 1 + static_cast<int>(random() % 6);
         for (int t = 0; t < triangles; ++t) {
@@ -241,12 +254,12 @@ std::vector<Color32> CraftedFrame(int threads) {
         const Texture* texture = textures[random() % 4];
         BlendMode blend = blends[random() % 4];
         DepthTest test = tests[random() % 3];
-        r.DrawTriangles(v.data(), v.size(), texture, blend, clip, test);
+        draw(v, texture, blend, clip, test);
     }
     // The depth buffer shows through: walls at fixed depths drawn where they pass the test.
     for (float z : {0.3f, 0.5f, 0.7f}) {
         auto wall = Quad(0, 0, kW, kH, {static_cast<uint8_t>(z * 255), 0, 0, 255}, z);
-        r.DrawTriangles(wall.data(), wall.size(), nullptr, BlendMode::Additive, {0, 0, kW, kH}, DepthTest::Test);
+        draw(wall, nullptr, BlendMode::Additive, {0, 0, kW, kH}, DepthTest::Test);
     }
     return {r.pixels(), r.pixels() + kW * kH};
 }
@@ -263,6 +276,49 @@ TEST(SoftwareRasterizerTest, BandsOnManyThreadsDrawWhatOneThreadDraws) {
         for (size_t i = 0; i < alone.size(); ++i) differ += alone[i] == shared[i] ? 0 : 1;
         EXPECT_EQ(differ, 0) << threads << " threads";
     }
+}
+
+// Drawing only some columns of a frame (what a letterbox bar leaves open) sets each of them as
+// drawing the whole frame does, and nothing else.
+TEST(SoftwareRasterizerTest, ColumnsDrawnAloneComeOutAsInTheWholeFrame) {
+    const auto whole = CraftedFrame(1);
+    const auto untouched = SoftwareRasterizer(kW, kH);
+    for (RectInt columns : {RectInt{17, 0, 20, kH}, RectInt{0, 0, 9, kH}, RectInt{40, 0, 21, kH}, RectInt{30, 0, 1, kH}}) {
+        for (int threads : {1, 3}) {
+            const auto part = CraftedFrame(threads, &columns);
+            int inside = 0, outside = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const size_t i = static_cast<size_t>(y) * kW + x;
+                    if (x >= columns.x && x < columns.x + columns.width) inside += part[i] == whole[i] ? 0 : 1;
+                    else outside += part[i] == untouched.pixels()[i] ? 0 : 1;
+                }
+            EXPECT_EQ(inside, 0) << "columns from " << columns.x << ", " << threads << " threads";
+            EXPECT_EQ(outside, 0) << "columns from " << columns.x << ", " << threads << " threads";
+        }
+    }
+}
+
+// The depths a part sets are the whole drawing's to the last bit: the same slanted surface drawn
+// again over some columns passes a depth test against itself everywhere.
+TEST(SoftwareRasterizerTest, ColumnsDrawnAloneKeepTheWholeFramesDepths) {
+    constexpr int kWide = 400;
+    SoftwareRasterizer r(kWide, 8);
+    r.Clear(kBlack, {0, 0, kWide, 8}, true);
+    const Color32 first{255, 0, 0, 255}, again{0, 255, 0, 255};
+    auto slant = [](Color32 c) {
+        ScreenVertex a{0, 0, c, 0, 0, 0.013f}, b{kWide, 0, c, 0, 0, 0.971f}, d{kWide, 8, c, 0, 0, 0.977f},
+            e{0, 8, c, 0, 0, 0.017f};
+        return std::vector<ScreenVertex>{a, b, d, a, d, e};
+    };
+    const RectInt all{0, 0, kWide, 8}, columns{301, 0, 90, 8};
+    auto base = slant(first), over = slant(again);
+    r.DrawTriangles(base.data(), base.size(), nullptr, BlendMode::Opaque, all, DepthTest::TestAndWrite);
+    r.DrawTriangles(over.data(), over.size(), nullptr, BlendMode::Opaque, columns, DepthTest::Test, &all);
+    int failed = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = columns.x; x < columns.x + columns.width; ++x) failed += r.pixels()[y * kWide + x] == again ? 0 : 1;
+    EXPECT_EQ(failed, 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/DemoComponents.h"
+#include "demos/DemoComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"

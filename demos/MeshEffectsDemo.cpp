@@ -1,4 +1,4 @@
-#include "app/MeshEffectsDemo.h"
+#include "demos/MeshEffectsDemo.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/WalkersDemo.h"
+#include "demos/WalkersDemo.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
