@@ -1,12 +1,14 @@
 #include "game/data/RequestData.h"
 
 #include <limits>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/JsonText.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/UtilEnum.h"
+#include "game/data/StageContent.h"
 
 namespace App::Core {
 namespace {
@@ -29,7 +31,21 @@ bool ReadInt(const json& entry, const char* key, int& out) {
     return true;
 }
 
-bool ReadEntry(const json& entry, const std::string& place, StageData& out, std::string* problem) {
+// Whether each scene a list names is a stage scene, looked up once per list.
+class StageScenes {
+public:
+    bool Contains(const std::string& scene) {
+        auto it = known_.find(scene);
+        if (it == known_.end()) it = known_.emplace(scene, StageContent::IsStageScene(scene)).first;
+        return it->second;
+    }
+
+private:
+    std::map<std::string, bool> known_;
+};
+
+bool ReadEntry(const json& entry, const std::string& place, StageScenes& stageScenes, StageData& out,
+               std::string* problem) {
     if (!entry.is_object()) return Fail(problem, place + " is not an object");
     auto gameType = entry.find("GameType");
     if (gameType == entry.end() || !gameType->is_string() || gameType->get_ref<const std::string&>().empty())
@@ -37,9 +53,14 @@ bool ReadEntry(const json& entry, const std::string& place, StageData& out, std:
     const auto& scene = gameType->get_ref<const std::string&>();
     if (!engine::SceneManager::SceneExists(scene))
         return Fail(problem, place + ".GameType \"" + scene + "\" is not a scene of the game");
+    if (!stageScenes.Contains(scene))
+        return Fail(problem, place + ".GameType \"" + scene + "\" is not a stage scene");
     int frame = 0;
     if (!ReadInt(entry, "StageFrameNo", frame) || frame < 1)
         return Fail(problem, place + ".StageFrameNo is missing or not a layout number (1 or more)");
+    if (!StageContent::HasLayout(frame))
+        return Fail(problem, place + ".StageFrameNo " + std::to_string(frame) + " names no stage layout (\"" +
+                                 StageContent::LayoutName(frame) + "\")");
     int location = -1;
     if (!ReadInt(entry, "LocationType", location) || !ZoLib::UtilEnum::Exist<Define::kLocation>(location))
         return Fail(problem, place + ".LocationType is missing or not a background (0 to 5)");
@@ -70,9 +91,13 @@ std::optional<RequestData> RequestData::Parse(const std::string& text, std::stri
         Fail(problem, "the stage list is empty");
         return std::nullopt;
     }
+    // One unusable entry refuses the whole list: dropping it would move every later stage onto
+    // another stage number, and a player's progress onto other layouts.
     std::vector<StageData> stages(list->size());
+    StageScenes stageScenes;
     for (size_t i = 0; i < list->size(); ++i)
-        if (!ReadEntry((*list)[i], "StageList[" + std::to_string(i) + "]", stages[i], problem)) return std::nullopt;
+        if (!ReadEntry((*list)[i], "StageList[" + std::to_string(i) + "]", stageScenes, stages[i], problem))
+            return std::nullopt;
     return RequestData(std::move(stages));
 }
 

@@ -145,6 +145,15 @@ TEST_F(RequestDataManagerTest, FailedDownloadKeepsTheListOfAnEarlierLaunch) {
         {"truncated body", {200, good.substr(0, good.size() / 2)}},
         {"empty list", {200, R"({"StageList": []})"}},
         {"unknown stage scene", {200, R"({"StageList": [{"GameType": "Title", "StageFrameNo": 1, "LocationType": 0}]})"}},
+        {"play scene as a stage",
+         {200, R"({"StageList": [{"GameType": "RootPlayScene", "StageFrameNo": 1, "LocationType": 0}]})"}},
+        {"start-up scene among good entries",
+         {200, R"({"StageList": [{"GameType": "VorroStage", "StageFrameNo": 1, "LocationType": 0},
+                                 {"GameType": "SplashScene", "StageFrameNo": 2, "LocationType": 0}]})"}},
+        {"layout that does not exist",
+         {200, R"({"StageList": [{"GameType": "VorroStage", "StageFrameNo": 999, "LocationType": 0}]})"}},
+        {"largest layout number",
+         {200, R"({"StageList": [{"GameType": "VorroStage", "StageFrameNo": 2147483647, "LocationType": 0}]})"}},
         {"empty body", {200, ""}},
     };
     for (const auto& c : cases) {
@@ -203,6 +212,11 @@ TEST_F(RequestDataManagerTest, UnusableCacheFallsBackToTheShippedList) {
         {"garbage", std::string("\x01\x02 not json")},
         {"empty list", std::string(R"({"StageList": []})")},
         {"unknown scene", std::string(R"({"StageList": [{"GameType": "Gone", "StageFrameNo": 1, "LocationType": 0}]})")},
+        // Lists an earlier build let into the cache.
+        {"not a stage scene",
+         std::string(R"({"StageList": [{"GameType": "Consent", "StageFrameNo": 1, "LocationType": 0}]})")},
+        {"no such layout",
+         std::string(R"({"StageList": [{"GameType": "VorroStage", "StageFrameNo": 999, "LocationType": 0}]})")},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(RequestDataManager::GetFilePath());
