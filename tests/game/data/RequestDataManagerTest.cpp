@@ -272,6 +272,23 @@ TEST_F(RequestDataManagerTest, DevelopmentIdentifierAndDevSheetReachTheSamePacka
     EXPECT_EQ(world.server.hits().at(0).path, "/comvorrogame/data_dev1.2.0.json");
 }
 
+// A remote sheet name that would climb out of the package folder is not used: the list is
+// asked for on the default sheet, on the same server, and nothing else is requested.
+TEST_F(RequestDataManagerTest, SheetThatIsNotAPlainNameAsksForTheDefaultSheet) {
+    for (const char* sheet : {"../../../etc/passwd", "b/../../x", "b?x=", "%2e%2e%2fetc"}) {
+        Relaunch();
+        size_t before = world.server.hitCount();
+        world.LoadRemoteSettings(nlohmann::json{{"sheet_name", sheet}}.dump());
+        world.server.On(kPath, {200, ListOf({2}), std::string(kDate)});
+        ASSERT_TRUE(RequestAndWait()) << sheet;
+        EXPECT_EQ(successes, 1) << sheet;
+        auto hits = world.server.hits();
+        ASSERT_EQ(hits.size(), before + 2) << sheet;  // the settings, then the list
+        EXPECT_EQ(hits[before].path, "/remote-settings");
+        EXPECT_EQ(hits.back().path, kPath) << sheet;
+    }
+}
+
 TEST_F(RequestDataManagerTest, SheetComesFromTheRemoteSettings) {
     world.LoadRemoteSettings(R"({"sheet_name": "b"})");
     world.server.On("/comvorrogame/data_b1.2.0.json", {200, ListOf({2}), std::string(kDate)});
