@@ -1,7 +1,6 @@
 #include "game/data/RequestData.h"
 
 #include <limits>
-#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -31,21 +30,7 @@ bool ReadInt(const json& entry, const char* key, int& out) {
     return true;
 }
 
-// Whether each scene a list names is a stage scene, looked up once per list.
-class StageScenes {
-public:
-    bool Contains(const std::string& scene) {
-        auto it = known_.find(scene);
-        if (it == known_.end()) it = known_.emplace(scene, StageContent::IsStageScene(scene)).first;
-        return it->second;
-    }
-
-private:
-    std::map<std::string, bool> known_;
-};
-
-bool ReadEntry(const json& entry, const std::string& place, StageScenes& stageScenes, StageData& out,
-               std::string* problem) {
+bool ReadEntry(const json& entry, const std::string& place, StageData& out, std::string* problem) {
     if (!entry.is_object()) return Fail(problem, place + " is not an object");
     auto gameType = entry.find("GameType");
     if (gameType == entry.end() || !gameType->is_string() || gameType->get_ref<const std::string&>().empty())
@@ -53,7 +38,7 @@ bool ReadEntry(const json& entry, const std::string& place, StageScenes& stageSc
     const auto& scene = gameType->get_ref<const std::string&>();
     if (!engine::SceneManager::SceneExists(scene))
         return Fail(problem, place + ".GameType \"" + scene + "\" is not a scene of the game");
-    if (!stageScenes.Contains(scene))
+    if (!StageContent::IsStageScene(scene))
         return Fail(problem, place + ".GameType \"" + scene + "\" is not a stage scene");
     int frame = 0;
     if (!ReadInt(entry, "StageFrameNo", frame) || frame < 1)
@@ -94,10 +79,8 @@ std::optional<RequestData> RequestData::Parse(const std::string& text, std::stri
     // One unusable entry refuses the whole list: dropping it would move every later stage onto
     // another stage number, and a player's progress onto other layouts.
     std::vector<StageData> stages(list->size());
-    StageScenes stageScenes;
     for (size_t i = 0; i < list->size(); ++i)
-        if (!ReadEntry((*list)[i], "StageList[" + std::to_string(i) + "]", stageScenes, stages[i], problem))
-            return std::nullopt;
+        if (!ReadEntry((*list)[i], "StageList[" + std::to_string(i) + "]", stages[i], problem)) return std::nullopt;
     return RequestData(std::move(stages));
 }
 

@@ -82,13 +82,23 @@ private:
 }  // namespace
 
 bool StageContent::IsStageScene(const std::string& sceneName) {
+    return engine::Runtime::Current().Module<StageContent>().CheckScene(sceneName);
+}
+
+bool StageContent::CheckScene(const std::string& sceneName) {
     auto& assets = engine::Runtime::Current().Module<engine::AssetDatabase>();
-    std::string path = assets.ScenePath(sceneName);
-    if (path.empty()) return false;
-    auto doc = ReadJsonFile(path);
-    if (!doc || !doc->is_object()) return false;
-    auto entiks = doc->find("entiks");
-    return entiks != doc->end() && ControllerSearch(assets).InNodes(*entiks);
+    if (assets.root() != assetRoot_) {
+        assetRoot_ = assets.root();
+        stageScenes_.clear();
+    }
+    if (auto it = stageScenes_.find(sceneName); it != stageScenes_.end()) return it->second;
+    bool stage = false;
+    if (std::string path = assets.ScenePath(sceneName); !path.empty())
+        if (auto doc = ReadJsonFile(path); doc && doc->is_object())
+            if (auto entiks = doc->find("entiks"); entiks != doc->end())
+                stage = ControllerSearch(assets).InNodes(*entiks);
+    stageScenes_[sceneName] = stage;
+    return stage;
 }
 
 bool StageContent::HasLayout(int stageFrameNo) {

@@ -3,11 +3,16 @@
 // the game that holds a stage play controller, so it can prepare, play and end a stage) and a
 // stage layout (the prefab "Stages/Stage" + n). Any other scene would load without ever
 // announcing a controller, and a missing layout would give a stage with nothing to clear.
+#include <map>
 #include <string>
+
+#include "engine/core/EngineModule.h"
 
 namespace App::Core {
 
-class StageContent {
+// One per runtime: it keeps what it found out about each scene, since the stage list is read
+// again at every stage load and the asset files do not change while the game runs.
+class StageContent : public engine::EngineModule {
 public:
     // True when `sceneName` is a scene of the game whose tree (its prefabs included) holds a
     // component that is a stage play controller. The component types come from the component
@@ -18,6 +23,12 @@ public:
     static bool HasLayout(int stageFrameNo);
     // "Stages/Stage" + stageFrameNo.
     static std::string LayoutName(int stageFrameNo);
+
+private:
+    bool CheckScene(const std::string& sceneName);
+
+    std::string assetRoot_;  // the folder the answers below belong to
+    std::map<std::string, bool> stageScenes_;
 };
 
 }  // namespace App::Core
