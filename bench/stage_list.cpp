@@ -5,11 +5,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/ComponentCatalog.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
@@ -21,15 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A runtime on fresh data and asset folders whose scenes include the stage scene.
+// A runtime on a fresh data folder and the game's own assets, so that each list is checked
+// against the real stage scene and layouts.
 struct World {
     World() {
         std::string pattern = (fs::temp_directory_path() / "vorro-bench-XXXXXX").string();
         root = mkdtemp(pattern.data());
-        fs::create_directories(root / "assets" / "scenes");
-        std::ofstream(root / "assets" / "scenes" / "VorroStage.scene.json") << R"({"entiks": []})";
+        vorro_app::RegisterEverything();
         engine::Application::set_persistentDataPath((root / "data").string());
-        engine::InitAssets((root / "assets").string());
+        engine::InitAssets(VORRO_ASSET_DIR);
         manager = engine::Entik::CreateInScene("RequestData", engine::SceneManager::CreateScene("Root"))
                       ->AddComponent<App::Core::RequestDataManager>();
     }

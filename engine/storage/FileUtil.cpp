@@ -1,12 +1,11 @@
 #include "engine/storage/FileUtil.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -44,19 +43,43 @@ void SyncDirectory(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::optional<std::string> FileUtil::ReadAllText(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning("FileUtil: cannot open " + path.string() + " for reading");
+std::optional<std::string> FileUtil::ReadAllText(const std::filesystem::path& path, std::string* problem) {
+    auto unreadable = [&](const std::string& reason) -> std::optional<std::string> {
+        if (problem) *problem = reason;
+        else Log::Warning("FileUtil: cannot read " + path.string() + ": " + reason);
         return std::nullopt;
+    };
+    // Non-blocking, so that a pipe in the file's place cannot hold the game at the open; the
+    // kind of file is then taken from what was opened, not from an earlier look at the path.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        return unreadable(ErrnoText());
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        Log::Warning("FileUtil: reading " + path.string() + " failed");
-        return std::nullopt;
+    struct stat info {};
+    bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        std::string reason = !known                   ? ErrnoText()
+                             : S_ISDIR(info.st_mode) ? "it is a folder"
+                                                     : "it is not a regular file";
+        ::close(fd);
+        return unreadable(reason);
     }
+    std::string text;
+    text.reserve(static_cast<size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            std::string reason = ErrnoText();
+            ::close(fd);
+            return unreadable(reason);
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
     return text;
 }
 

@@ -9,9 +9,13 @@ namespace engine {
 
 class FileUtil {
 public:
-    // The file's bytes, or nullopt when it is missing or unreadable (an unreadable existing
-    // file also logs one warning; a missing one is an ordinary first-launch case).
-    static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
+    // The file's bytes, or nullopt when it is missing or unreadable. Only a regular file is
+    // read: a folder, a pipe or a device in its place counts as unreadable. A missing file is
+    // an ordinary first-launch case and says nothing; an unreadable one logs one warning, or,
+    // when `problem` is given, leaves the reason there (without the path) for the caller's own
+    // line.
+    static std::optional<std::string> ReadAllText(const std::filesystem::path& path,
+                                                  std::string* problem = nullptr);
 
     // Replaces the file's content so that a crash at any moment leaves either the old or the
     // new content: writes a temporary file in the same folder, flushes it to disk and renames

@@ -42,11 +42,14 @@ AppConfig AppConfigReader::Load() {
 
     auto file = DeploymentFilePath();
     if (!file.empty()) {
-        if (auto text = engine::FileUtil::ReadAllText(file)) {
+        std::string unreadable;
+        if (auto text = engine::FileUtil::ReadAllText(file, &unreadable)) {
             config.ApplyJson(*text, file.string());
         } else if (std::getenv("VORRO_APP_CONFIG")) {
-            engine::Log::Warning("AppConfig: VORRO_APP_CONFIG names " + file.string() +
-                                 ", which cannot be read");
+            engine::Log::Warning("AppConfig: VORRO_APP_CONFIG names " + file.string() + ", which cannot be read (" +
+                                 (unreadable.empty() ? "no such file" : unreadable) + ")");
+        } else if (!unreadable.empty()) {
+            engine::Log::Warning("AppConfig: " + file.string() + " cannot be read (" + unreadable + ")");
         }
     }
     config.ApplyEnvironment();

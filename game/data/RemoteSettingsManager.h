@@ -2,6 +2,7 @@
 // This game's remote settings: the stage list sheet, review prompt timing, the skip threshold
 // and skin percentages, on top of the shared library's common ones.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "game/data/AbstractRemoteSettingsManager.h"
@@ -32,19 +33,33 @@ public:
     };
     // The sheet every development build downloads.
     static constexpr const char* kDevelopmentSheet = "dev";
+    // A sheet name goes into the stage list's address, so only plain names pass: 1 to 64
+    // letters, digits, '_' and '-'.
+    static constexpr size_t kMaxSheetNameLength = 64;
+    static bool IsSheetName(const std::string& name);
 
     std::string GetDlVersion() override;
     ZoLib::RemoteSettingsDictionary GetSendAnalyticsSettings() override;
     ZoLib::RemoteSettingsDictionary GetDefaults() override;
 
-    // "dev" in development builds without asking the service.
+    // "dev" in development builds without asking the service; the default when the service's
+    // value is not a plain sheet name (said once).
     std::string GetSheetName() const;
     int GetSkinPercentagePerStage() const;
     int GetFirstSkinPercentagePerStage() const;
     int GetFriendRewardFrequency() const;
+    // A stage number (1 or more); the default for any other value (said once).
     int GetFirstReviewStage() const;
+    // 0 asks no more after the first review stage and a negative frequency counts as its
+    // magnitude; the one value without a magnitude, the smallest int, gives the default (said once).
     int GetReviewFrequency() const;
     int GetShowSkipCount() const;
+
+private:
+    // One line per key the first time its remote value is refused.
+    void ReportRefused(const char* key, const std::string& why, const std::string& fallback) const;
+
+    mutable std::set<std::string> _mRefusedKeys;
 };
 
 }  // namespace App::Core

@@ -7,6 +7,7 @@
 #include "engine/assets/JsonText.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/UtilEnum.h"
+#include "game/data/StageContent.h"
 
 namespace App::Core {
 namespace {
@@ -37,9 +38,14 @@ bool ReadEntry(const json& entry, const std::string& place, StageData& out, std:
     const auto& scene = gameType->get_ref<const std::string&>();
     if (!engine::SceneManager::SceneExists(scene))
         return Fail(problem, place + ".GameType \"" + scene + "\" is not a scene of the game");
+    if (!StageContent::IsStageScene(scene))
+        return Fail(problem, place + ".GameType \"" + scene + "\" is not a stage scene");
     int frame = 0;
     if (!ReadInt(entry, "StageFrameNo", frame) || frame < 1)
         return Fail(problem, place + ".StageFrameNo is missing or not a layout number (1 or more)");
+    if (!StageContent::HasLayout(frame))
+        return Fail(problem, place + ".StageFrameNo " + std::to_string(frame) + " names no stage layout (\"" +
+                                 StageContent::LayoutName(frame) + "\")");
     int location = -1;
     if (!ReadInt(entry, "LocationType", location) || !ZoLib::UtilEnum::Exist<Define::kLocation>(location))
         return Fail(problem, place + ".LocationType is missing or not a background (0 to 5)");
@@ -70,6 +76,8 @@ std::optional<RequestData> RequestData::Parse(const std::string& text, std::stri
         Fail(problem, "the stage list is empty");
         return std::nullopt;
     }
+    // One unusable entry refuses the whole list: dropping it would move every later stage onto
+    // another stage number, and a player's progress onto other layouts.
     std::vector<StageData> stages(list->size());
     for (size_t i = 0; i < list->size(); ++i)
         if (!ReadEntry((*list)[i], "StageList[" + std::to_string(i) + "]", stages[i], problem)) return std::nullopt;

@@ -16,8 +16,10 @@ public:
 
     // A stage list document this build can play, or nothing with the reason in `problem`.
     // Extra keys are ignored. Required: a non-empty "StageList" whose every entry has a
-    // "GameType" naming a scene of the game (looked up by name), an integer "StageFrameNo" of
-    // at least 1 and an integer "LocationType" of a background (0 to 5).
+    // "GameType" naming a stage scene of the game (looked up by name in the asset registry), an
+    // integer "StageFrameNo" of at least 1 whose layout is among the resources, and an integer
+    // "LocationType" of a background (0 to 5). One unusable entry refuses the whole list, good
+    // entries included, so such a list is never cached and the last good one keeps playing.
     static std::optional<RequestData> Parse(const std::string& text, std::string* problem = nullptr);
 
     // The entry of stage stageNo; numbers past the end wrap to the start, 0 and below give

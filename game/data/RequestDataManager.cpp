@@ -82,10 +82,14 @@ engine::Routine RequestDataManager::DownloadSequence(SuccessCallback success, Fa
 
 RequestData RequestDataManager::GetRequestData() {
     std::string path = GetFilePath();
-    if (auto text = engine::FileUtil::ReadAllText(path)) {
+    std::string unreadable;
+    if (auto text = engine::FileUtil::ReadAllText(path, &unreadable)) {
         std::string problem;
         if (auto data = RequestData::Parse(*text, &problem)) return *data;
         engine::Log::Warning("RequestDataManager: the cached stage list " + path + " cannot be played (" + problem +
+                             "); using the stage list shipped with the game");
+    } else if (!unreadable.empty()) {
+        engine::Log::Warning("RequestDataManager: the cached stage list " + path + " cannot be read (" + unreadable +
                              "); using the stage list shipped with the game");
     } else {
         engine::Log::Info("RequestDataManager: no cached stage list yet; using the stage list shipped with the game");
@@ -108,10 +112,8 @@ RequestData RequestDataManager::ShippedRequestData() {
 }
 
 bool RequestDataManager::SaveData(const std::string& strJson) {
-    if (!engine::FileUtil::EnsureDirectory(GetDirectoryPath())) {
-        engine::Log::Error("RequestDataManager: cannot create " + GetDirectoryPath());
-        return false;
-    }
+    // Each failure says itself, once, with the path.
+    if (!engine::FileUtil::EnsureDirectory(GetDirectoryPath())) return false;
     return engine::FileUtil::WriteAllTextAtomic(GetFilePath(), strJson);
 }
 

@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/core/Application.h"
@@ -312,7 +313,10 @@ void GameManager::ShowClear() {
 bool GameManager::NeedReview(int s, int f, int q) {
     if (s == f) return true;
     if (s < f || q == 0) return false;
-    return (s - f) % std::abs(q) == 0;
+    // In 64 bits, where neither the distance nor the frequency's magnitude can overflow.
+    int64_t distance = int64_t{s} - f;
+    int64_t every = q < 0 ? -int64_t{q} : int64_t{q};
+    return distance % every == 0;
 }
 
 void GameManager::ShowReviewIfNeed() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <random>
 #include <string>
@@ -79,6 +81,50 @@ TEST_F(FileUtilTest, EnsureDirectoryCreatesNestedFoldersAndRefusesAFileInTheWay)
     EXPECT_FALSE(FileUtil::EnsureDirectory(blocker / "Stage"));
     EXPECT_EQ(log.Errors().size(), 2u);
     EXPECT_TRUE(FileUtil::Exists(blocker));
+}
+
+// Something other than a file where a file is read (a folder left by a tool, a link to one,
+// a pipe) is an unreadable file: nothing, one warning naming it, never an exception.
+TEST_F(FileUtilTest, WhatIsNotARegularFileReadsAsUnreadable) {
+    const fs::path folder = folder_.path() / "Stage" / "data.json";
+    ASSERT_TRUE(FileUtil::EnsureDirectory(folder / "inside"));
+    const fs::path empty = folder_.path() / "config.json";
+    ASSERT_TRUE(FileUtil::EnsureDirectory(empty));
+    const fs::path link = folder_.path() / "AppConfig.json";
+    fs::create_directory_symlink(folder, link);
+    const fs::path pipe = folder_.path() / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        fs::path path;
+        const char* reason;
+    };
+    for (const auto& c : {Case{"folder with content", folder, "it is a folder"},
+                          Case{"empty folder", empty, "it is a folder"},
+                          Case{"link to a folder", link, "it is a folder"},
+                          Case{"pipe", pipe, "it is not a regular file"}}) {
+        LogCapture log;
+        std::optional<std::string> read;
+        EXPECT_NO_THROW(read = FileUtil::ReadAllText(c.path)) << c.name;
+        EXPECT_EQ(read, std::nullopt) << c.name;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+        EXPECT_NE(log.Lines()[0].find(c.path.string()), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find(c.reason), std::string::npos) << log.Lines()[0];
+
+        // A caller that writes its own line gets the reason instead of a log line.
+        log.Clear();
+        std::string problem;
+        EXPECT_EQ(FileUtil::ReadAllText(c.path, &problem), std::nullopt) << c.name;
+        EXPECT_EQ(problem, c.reason);
+        EXPECT_TRUE(log.Lines().empty()) << c.name;
+    }
+    // A missing file stays quiet even when asked for a reason; a link to a file reads the file.
+    std::string problem;
+    EXPECT_EQ(FileUtil::ReadAllText(folder_.path() / "missing.json", &problem), std::nullopt);
+    EXPECT_EQ(problem, "");
+    ASSERT_TRUE(FileUtil::WriteAllTextAtomic(folder_.path() / "real.json", "{}"));
+    fs::create_symlink(folder_.path() / "real.json", folder_.path() / "linked.json");
+    EXPECT_EQ(FileUtil::ReadAllText(folder_.path() / "linked.json"), "{}");
 }
 
 // A writer that alternates two large contents, killed at a random moment: what is left is

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh world for the data tests: a runtime, an empty data folder, and an asset folder that
-// holds the shipped configuration and stage list plus the stage scene the lists name.
+// holds the shipped configuration and stage list plus the game's scenes and stage layouts.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,8 +9,10 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
+#include "game/stage/StageComponents.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace vorro_test {
@@ -62,7 +64,11 @@ struct DataWorld {
         env.Clear("VORRO_CONTENT_URL");
         env.Clear("VORRO_REMOTE_SETTINGS_URL");
 
-        WriteFile(assets.path() / "scenes" / "VorroStage.scene.json", R"({"entiks": []})");
+        // The game's scenes and stage layouts, so that lists are checked against the real stage
+        // scene (known by its stage play controller) and the real layouts 1 to 24.
+        App::Vorro::RegisterStageComponents(engine::ComponentRegistry::Get());
+        CopyFilesOf("scenes");
+        CopyFilesOf("resources/Stages");
         for (const char* file : {"resources/AppConfig.json", "resources/Stage/StageList.json"}) {
             if (std::filesystem::exists(kShippedAssets / file)) {
                 std::filesystem::create_directories((assets.path() / file).parent_path());
@@ -91,6 +97,14 @@ struct DataWorld {
     bool developmentBuild = false;
 
 private:
+    // The files directly in one folder of the shipped assets (not its subfolders).
+    void CopyFilesOf(const std::string& folder) {
+        std::filesystem::create_directories(assets.path() / folder);
+        for (auto& entry : std::filesystem::directory_iterator(kShippedAssets / folder))
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), assets.path() / folder / entry.path().filename());
+    }
+
     void Start() {
         runtime.emplace();
         runtime->application().version = version;

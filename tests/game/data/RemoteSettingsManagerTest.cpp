@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/data/AppConfigReader.h"
 #include "game/data/UserDataHelper.h"
@@ -157,6 +158,79 @@ TEST_F(RemoteSettingsManagerTest, RemoteValuesReplaceTheDefaultsInTheReport) {
         {"show_skip_count", 3},
     };
     EXPECT_EQ(settings->GetSendAnalyticsSettings(), expected);
+}
+
+int LinesNaming(const engine::LogCapture& log, const std::string& text) {
+    int n = 0;
+    for (const auto& line : log.Lines())
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+// The review rule takes a stage number and a stage count; a value outside them (the smallest
+// int has no magnitude at all) gives the default, said once however often it is read.
+TEST_F(RemoteSettingsManagerTest, ReviewSettingsOutsideTheirRangeGiveTheDefaultsWithOneLine) {
+    struct Case {
+        int64_t first, frequency;
+        int expectedFirst, expectedFrequency;
+    };
+    const Case cases[] = {
+        {-2147483648, -2147483648, 3, 4}, {0, 5, 3, 5}, {-1, -2147483647, 3, -2147483647},
+        {1, 0, 1, 0},  // 0: no review after the first one
+        {2147483647, -4, 2147483647, -4}, {6, 2147483647, 6, 2147483647},
+    };
+    for (const auto& c : cases) {
+        world.Relaunch();
+        auto* settings = world.LoadRemoteSettings(nlohmann::json{{"first_review_stage", c.first},
+                                                                 {"review_frequency", c.frequency}}.dump());
+        engine::LogCapture log;
+        for (int read = 0; read < 3; ++read) {
+            EXPECT_EQ(settings->GetFirstReviewStage(), c.expectedFirst) << c.first;
+            EXPECT_EQ(settings->GetReviewFrequency(), c.expectedFrequency) << c.frequency;
+        }
+        EXPECT_EQ(LinesNaming(log, "\"first_review_stage\""), c.expectedFirst == c.first ? 0 : 1) << c.first;
+        EXPECT_EQ(LinesNaming(log, "\"review_frequency\""), c.expectedFrequency == c.frequency ? 0 : 1) << c.frequency;
+        EXPECT_EQ(log.Lines().size(), static_cast<size_t>((c.expectedFirst != c.first) + (c.expectedFrequency != c.frequency)));
+    }
+}
+
+// The sheet name becomes part of the stage list's address: only a plain name is taken.
+TEST_F(RemoteSettingsManagerTest, OnlyAPlainSheetNameIsTaken) {
+    struct Case {
+        std::string remote;
+        const char* sheet;
+    };
+    const Case cases[] = {
+        {"b", "b"},
+        {"sheet_2-B", "sheet_2-B"},
+        {std::string(64, 'x'), nullptr},  // kept as it is
+        {"../../../etc/passwd", "a"},
+        {"..", "a"},
+        {"b/c", "a"},
+        {"b\\c", "a"},
+        {"b?x=1", "a"},
+        {"b#top", "a"},
+        {"b%2e%2e", "a"},
+        {"b c", "a"},
+        {"b.", "a"},
+        {"", "a"},
+        {std::string("b\0c", 3), "a"},
+        {"シート", "a"},
+        {std::string(65, 'x'), "a"},
+    };
+    for (const auto& c : cases) {
+        world.Relaunch();
+        auto* settings = world.LoadRemoteSettings(nlohmann::json{{"sheet_name", c.remote}}.dump());
+        engine::LogCapture log;
+        std::string expected = c.sheet ? c.sheet : c.remote;
+        EXPECT_EQ(settings->GetSheetName(), expected) << c.remote;
+        EXPECT_EQ(settings->GetSheetName(), expected) << c.remote;
+        EXPECT_EQ(std::get<std::string>(settings->GetSendAnalyticsSettings().at(0).second), expected) << c.remote;
+        EXPECT_EQ(log.Lines().size(), expected == c.remote ? 0u : 1u) << c.remote;
+        if (expected != c.remote && !c.remote.empty()) {
+            EXPECT_EQ(LinesNaming(log, c.remote), 0) << "the line quotes the refused value";
+        }
+    }
 }
 
 TEST_F(RemoteSettingsManagerTest, DevelopmentBuildUsesTheDevSheetAndTheDevelopmentEnvironment) {

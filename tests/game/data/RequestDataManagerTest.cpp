@@ -145,6 +145,15 @@ TEST_F(RequestDataManagerTest, FailedDownloadKeepsTheListOfAnEarlierLaunch) {
         {"truncated body", {200, good.substr(0, good.size() / 2)}},
         {"empty list", {200, R"({"StageList": []})"}},
         {"unknown stage scene", {200, R"({"StageList": [{"GameType": "Title", "StageFrameNo": 1, "LocationType": 0}]})"}},
+        {"play scene as a stage",
+         {200, R"({"StageList": [{"GameType": "RootPlayScene", "StageFrameNo": 1, "LocationType": 0}]})"}},
+        {"start-up scene among good entries",
+         {200, R"({"StageList": [{"GameType": "VorroStage", "StageFrameNo": 1, "LocationType": 0},
+                                 {"GameType": "SplashScene", "StageFrameNo": 2, "LocationType": 0}]})"}},
+        {"layout that does not exist",
+         {200, R"({"StageList": [{"GameType": "VorroStage", "StageFrameNo": 999, "LocationType": 0}]})"}},
+        {"largest layout number",
+         {200, R"({"StageList": [{"GameType": "VorroStage", "StageFrameNo": 2147483647, "LocationType": 0}]})"}},
         {"empty body", {200, ""}},
     };
     for (const auto& c : cases) {
@@ -203,6 +212,11 @@ TEST_F(RequestDataManagerTest, UnusableCacheFallsBackToTheShippedList) {
         {"garbage", std::string("\x01\x02 not json")},
         {"empty list", std::string(R"({"StageList": []})")},
         {"unknown scene", std::string(R"({"StageList": [{"GameType": "Gone", "StageFrameNo": 1, "LocationType": 0}]})")},
+        // Lists an earlier build let into the cache.
+        {"not a stage scene",
+         std::string(R"({"StageList": [{"GameType": "Consent", "StageFrameNo": 1, "LocationType": 0}]})")},
+        {"no such layout",
+         std::string(R"({"StageList": [{"GameType": "VorroStage", "StageFrameNo": 999, "LocationType": 0}]})")},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(RequestDataManager::GetFilePath());
@@ -256,6 +270,23 @@ TEST_F(RequestDataManagerTest, DevelopmentIdentifierAndDevSheetReachTheSamePacka
     ASSERT_TRUE(RequestAndWait());
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(world.server.hits().at(0).path, "/comvorrogame/data_dev1.2.0.json");
+}
+
+// A remote sheet name that would climb out of the package folder is not used: the list is
+// asked for on the default sheet, on the same server, and nothing else is requested.
+TEST_F(RequestDataManagerTest, SheetThatIsNotAPlainNameAsksForTheDefaultSheet) {
+    for (const char* sheet : {"../../../etc/passwd", "b/../../x", "b?x=", "%2e%2e%2fetc"}) {
+        Relaunch();
+        size_t before = world.server.hitCount();
+        world.LoadRemoteSettings(nlohmann::json{{"sheet_name", sheet}}.dump());
+        world.server.On(kPath, {200, ListOf({2}), std::string(kDate)});
+        ASSERT_TRUE(RequestAndWait()) << sheet;
+        EXPECT_EQ(successes, 1) << sheet;
+        auto hits = world.server.hits();
+        ASSERT_EQ(hits.size(), before + 2) << sheet;  // the settings, then the list
+        EXPECT_EQ(hits[before].path, "/remote-settings");
+        EXPECT_EQ(hits.back().path, kPath) << sheet;
+    }
 }
 
 TEST_F(RequestDataManagerTest, SheetComesFromTheRemoteSettings) {

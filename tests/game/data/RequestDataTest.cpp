@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/SceneManager.h"
 #include "tests/game/data/DataTestSupport.h"
 
 namespace App::Core {
@@ -24,6 +26,11 @@ std::string ListOf(int count) {
 }
 
 TEST_F(RequestDataTest, StageNumbersWrapOntoTheList) {
+    // Six more layouts than the game ships, so that each of the 30 entries has its own.
+    for (int n = 25; n <= 30; ++n)
+        vorro_test::WriteFile(world.assetPath() / "resources" / "Stages" / ("Stage" + std::to_string(n) + ".prefab.json"),
+                              R"({"name": "Stage)" + std::to_string(n) + R"("})");
+    world.Restart();
     auto data = RequestData::Parse(ListOf(30));
     ASSERT_TRUE(data);
     ASSERT_EQ(data->Count(), 30);
@@ -88,6 +95,15 @@ TEST_F(RequestDataTest, RejectsWhatIsNotAPlayableStageList) {
         {"location negative", entry(R"("GameType": "VorroStage", "StageFrameNo": 1, "LocationType": -1)"),
          "LocationType"},
         {"no location", entry(R"("GameType": "VorroStage", "StageFrameNo": 1)"), "LocationType"},
+        {"layout past the shipped ones", entry(R"("GameType": "VorroStage", "StageFrameNo": 25, "LocationType": 0)"),
+         "StageFrameNo 25 names no stage layout (\"Stages/Stage25\")"},
+        {"layout 999", entry(R"("GameType": "VorroStage", "StageFrameNo": 999, "LocationType": 0)"),
+         "StageFrameNo 999 names no stage layout"},
+        {"largest layout number", entry(R"("GameType": "VorroStage", "StageFrameNo": 2147483647, "LocationType": 0)"),
+         "StageFrameNo 2147483647 names no stage layout"},
+        {"one bad entry among good ones",
+         R"({"StageList": [{)" + good + "}, {" + good + R"(}, {"GameType": "Root", "StageFrameNo": 2, "LocationType": 0}]})",
+         "StageList[2].GameType \"Root\" is not a stage scene"},
     };
     ASSERT_TRUE(RequestData::Parse(entry(good)));
     for (const auto& c : cases) {
@@ -97,10 +113,82 @@ TEST_F(RequestDataTest, RejectsWhatIsNotAPlayableStageList) {
     }
 }
 
+// Every other scene of the game loads without a stage play controller, so the play scene would
+// wait for one forever; such an entry is refused before it can be cached.
+TEST_F(RequestDataTest, ScenesOfTheGameThatAreNotStageScenesAreRefused) {
+    for (const char* scene : {"RootPlayScene", "Root", "SplashScene", "Consent", "Demo", "Walkers", "MeshEffects"}) {
+        ASSERT_TRUE(engine::SceneManager::SceneExists(scene)) << scene;
+        std::string problem;
+        auto text = R"({"StageList": [{"GameType": ")" + std::string(scene) + R"(", "StageFrameNo": 1, "LocationType": 0}]})";
+        EXPECT_FALSE(RequestData::Parse(text, &problem)) << scene;
+        EXPECT_EQ(problem, "StageList[0].GameType \"" + std::string(scene) + "\" is not a stage scene") << scene;
+    }
+}
+
+// A stage scene is known by what it holds, not by its name: any scene with a stage play
+// controller, on an entik of its own, deeper in its tree or inside a prefab it places.
+TEST_F(RequestDataTest, AStageSceneIsOneThatHoldsAStagePlayController) {
+    const auto scenes = world.assetPath() / "scenes";
+    const std::string controller = R"({"name": "Controller", "components": [{"type": "GameController"}]})";
+    vorro_test::WriteFile(scenes / "Flat.scene.json", R"({"entiks": [)" + controller + "]}");
+    vorro_test::WriteFile(scenes / "Nested.scene.json",
+                          R"({"entiks": [{"name": "Camera", "components": [{"type": "Camera"}]},
+                                        {"name": "Game", "children": [{"name": "Holder", "children": [)" +
+                              controller + "]}]}]}");
+    vorro_test::WriteFile(world.assetPath() / "resources" / "Stages" / "Parts" / "ControllerRig.prefab.json", controller);
+    vorro_test::WriteFile(scenes / "ByPrefab.scene.json", R"({"entiks": [{"prefab": "Stages/Parts/ControllerRig"}]})");
+    // A copy of the stage scene whose controller was taken out, and one that only names it.
+    auto stage = nlohmann::json::parse(vorro_test::ReadFile(scenes / "VorroStage.scene.json"));
+    std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& node) {
+        if (node.contains("components")) {
+            auto& components = node["components"];
+            for (auto it = components.begin(); it != components.end();)
+                it = (*it)["type"] == "GameController" ? components.erase(it) : it + 1;
+        }
+        if (node.contains("children"))
+            for (auto& child : node["children"]) strip(child);
+    };
+    for (auto& node : stage["entiks"]) strip(node);
+    vorro_test::WriteFile(scenes / "NoController.scene.json", stage.dump());
+    vorro_test::WriteFile(scenes / "Named.scene.json", R"({"entiks": [{"name": "GameController"}]})");
+    vorro_test::WriteFile(scenes / "SelfPrefab.scene.json", R"({"entiks": [{"prefab": "Loop"}]})");
+    vorro_test::WriteFile(world.assetPath() / "resources" / "Loop.prefab.json", R"({"prefab": "Loop"})");
+    world.Restart();
+
+    struct Case {
+        const char* scene;
+        bool stage;
+    };
+    for (auto [scene, isStage] : {Case{"VorroStage", true}, Case{"Flat", true}, Case{"Nested", true},
+                                  Case{"ByPrefab", true}, Case{"NoController", false}, Case{"Named", false},
+                                  Case{"SelfPrefab", false}}) {
+        auto text = R"({"StageList": [{"GameType": ")" + std::string(scene) + R"(", "StageFrameNo": 3, "LocationType": 1}]})";
+        std::string problem;
+        auto data = RequestData::Parse(text, &problem);
+        EXPECT_EQ(data.has_value(), isStage) << scene << ": " << problem;
+        if (data) EXPECT_EQ(data->GetStageData(1).GameType, scene);
+    }
+}
+
 TEST_F(RequestDataTest, EmptyDataAnswersAnEmptyStage) {
     RequestData empty;
     EXPECT_EQ(empty.Count(), 0);
     EXPECT_EQ(empty.GetStageData(3).GameType, "");
+}
+
+// Checked against the game's own asset folder: every list the content server serves names
+// only stage scenes and layouts that ship.
+TEST(ServedStageLists, EveryServedListIsPlayableWithTheShippedAssets) {
+    engine::Runtime rt;
+    App::Vorro::RegisterStageComponents(engine::ComponentRegistry::Get());
+    engine::InitAssets(vorro_test::kShippedAssets.string());
+    int lists = 0;
+    for (auto& entry : std::filesystem::directory_iterator(vorro_test::kShippedAssets / "content" / "stages")) {
+        std::string problem;
+        EXPECT_TRUE(RequestData::Parse(vorro_test::ReadFile(entry.path()), &problem)) << entry.path() << ": " << problem;
+        ++lists;
+    }
+    EXPECT_GT(lists, 0);
 }
 
 TEST_F(RequestDataTest, ShippedStageListIsTheServedDefaultAndPlayable) {

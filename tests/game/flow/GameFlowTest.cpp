@@ -1,6 +1,8 @@
 // The start-up sequence and the game manager on the real scenes, from the consent scene on.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "FlowWorld.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
@@ -361,7 +363,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReviewCase{3, 3, 4, true}, ReviewCase{5, 3, 4, false}, ReviewCase{7, 3, 4, true},
                       ReviewCase{11, 3, 4, true}, ReviewCase{2, 3, 4, false}, ReviewCase{3, 3, 0, true},
                       ReviewCase{7, 3, 0, false}, ReviewCase{4, 3, 0, false}, ReviewCase{7, 3, -4, true},
-                      ReviewCase{6, 3, -4, false}, ReviewCase{1, 1, 1, true}, ReviewCase{9, 1, 1, true}));
+                      ReviewCase{6, 3, -4, false}, ReviewCase{1, 1, 1, true}, ReviewCase{9, 1, 1, true},
+                      ReviewCase{INT_MAX, -2, 3, true}, ReviewCase{INT_MAX, INT_MIN, 1, true},
+                      ReviewCase{5, 3, INT_MIN, false}, ReviewCase{INT_MAX, -1, INT_MIN, true}));
 
 }  // namespace
 
