@@ -1,6 +1,7 @@
 #include "app/Player.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -80,6 +81,15 @@ engine::Vector2 CurrentScreen() {
     return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
 }
 
+// The language of the messages as the C library would pick it: LC_ALL, then LC_MESSAGES, then
+// LANG, the first one set and not empty.
+engine::SystemLanguage SystemLanguageFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* locale = std::getenv(name); locale && *locale)
+            return engine::Application::LanguageFromLocale(locale);
+    return engine::Application::LanguageFromLocale("");
+}
+
 }  // namespace
 
 // The consent scene starts the game; the stage scene plays alone in a tree without it.
@@ -96,7 +106,8 @@ int Player::Run() {
     app.isDevelopmentBuild = options_.dev;
     engine::Log::SetEnabled(options_.dev);
     if (!options_.dataDir.empty()) app.persistentDataPath = options_.dataDir;
-    if (const char* lang = std::getenv("LANG")) app.systemLanguage = engine::Application::LanguageFromLocale(lang);
+    app.systemLanguage = options_.language.empty() ? SystemLanguageFromEnvironment()
+                                                   : engine::Application::LanguageFromLocale(options_.language);
     rt.random().Seed(options_.seed);
 
     RegisterEverything();

@@ -39,6 +39,8 @@ struct PlayerOptions {
     std::string adsMode;
     // --ad-preview: kinds of test ad to put on screen one after another (placement checks).
     std::vector<std::string> adPreview;
+    // --lang: "ja" or "en" instead of the system's language; empty: the system's.
+    std::string language;
 
     static constexpr int kHeadlessDefaultFrames = 600;
     static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;

@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
     cli.add_option("--ad-preview", options.adPreview,
                    "Put test ads up over the first scene, one after another: banner, rectangle, interstitial, rewarded")
         ->delimiter(',');
+    cli.add_option("--lang", options.language, "Language of the screens: ja or en (default: the system's, Japanese for a ja locale, else English)")
+        ->check(CLI::IsMember({"ja", "en"}));
     cli.set_version_flag("--version", std::string("vorro ") + VORRO_VERSION);
     cli.footer("Keys in the window: F11 full screen, F12 screenshot, R reload the scene (--dev), Esc or closing the window quits.");
     CLI11_PARSE(cli, argc, argv);

@@ -28,6 +28,7 @@ void OutGameManager::SetStageNo(int stageNo) {
     if (!_mPlayController) return;
     _mPlayController->SetStageNo(stageNo);
     _mPlayController->SetProgress(0.0f);
+    _mPlayController->HideProgress();
 }
 
 void OutGameManager::ChangeProgress(float progress) {

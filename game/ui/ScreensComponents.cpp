@@ -14,6 +14,8 @@
 #include "game/ui/SettingsSwitchStore.h"
 #include "game/ui/UICoinTextController.h"
 #include "game/ui/UILetterCanvas.h"
+#include "game/ui/UILocalizedText.h"
+#include "game/ui/UIStageClearPlacer.h"
 #include "game/ui/UITutorialStarter.h"
 
 void RegisterScreensComponents(engine::ComponentRegistry& registry) {
@@ -27,6 +29,8 @@ void RegisterScreensComponents(engine::ComponentRegistry& registry) {
     registry.Register<OprationTutorialController>();
     registry.Register<UITutorialStarter>();
     registry.Register<UILetterCanvas>();
+    registry.Register<UILocalizedText>();
+    registry.Register<UIStageClearPlacer>();
     registry.Register<UIClearController>();
     registry.Register<UIGameOverController>();
     registry.Register<UIOfflineModal>();

@@ -11,12 +11,14 @@ namespace App::Core {
 void UIPlayController::Reflect(engine::Reflector& r) {
     r("_mStageNoText", _mStageNoText);
     r("_mProgress", _mProgress);
+    r("_mProgressObject", _mProgressObject);
     r("_mHideDuringOutPlayObject", _mHideDuringOutPlayObject);
     r("_mSkipBtnObject", _mSkipBtnObject);
     r("_mNeedHideObjectsInDev", _mNeedHideObjectsInDev);
 }
 
 void UIPlayController::Awake() {
+    HideProgress();
     if (!engine::Application::isDevelopmentBuild()) return;
     for (auto& object : _mNeedHideObjectsInDev)
         if (object) object->SetActive(false);
@@ -46,10 +48,24 @@ void UIPlayController::SetStageNo(int stageNo) {
 
 void UIPlayController::SetProgress(float progress) {
     if (_mProgress) _mProgress->SetProgress(progress);
+    ShowProgressIfPublished(progress);
 }
 
 void UIPlayController::SetProgressImmediately(float progress) {
     if (_mProgress) _mProgress->SetProgressImmediately(progress);
+    ShowProgressIfPublished(progress);
+}
+
+void UIPlayController::HideProgress() {
+    if (_mProgressObject) _mProgressObject->SetActive(false);
+}
+
+bool UIPlayController::IsProgressShown() const { return _mProgressObject && _mProgressObject->activeSelf(); }
+
+// Every stage's progress starts at 0 and the stage's controller is subscribed with that value,
+// so only a value above it says that the stage measures progress at all.
+void UIPlayController::ShowProgressIfPublished(float progress) {
+    if (progress > 0.0f && _mProgressObject) _mProgressObject->SetActive(true);
 }
 
 void UIPlayController::OnClickTitle() {

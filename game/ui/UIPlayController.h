@@ -1,6 +1,7 @@
 #pragma once
 // The play screen: stage number, progress bar, and the title, reset and skip buttons (skip
-// plays a rewarded ad first).
+// plays a rewarded ad first). The bar shows only once the stage publishes some progress, so a
+// stage that never does shows no empty bar.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,6 +25,8 @@ public:
     void SetStageNo(int stageNo);
     void SetProgress(float progress);
     void SetProgressImmediately(float progress);
+    // Hides the bar until a value above 0 arrives (a new stage has published nothing yet).
+    void HideProgress();
 
     void OnClickTitle();
     void OnClickReset();
@@ -35,10 +38,15 @@ public:
 
     bool IsShown() const;
     bool IsSkipShown() const;
+    bool IsProgressShown() const;
 
 private:
+    void ShowProgressIfPublished(float progress);
+
     engine::Ref<engine::RichText> _mStageNoText;
     engine::Ref<UIProgress> _mProgress;
+    // What the player sees of the bar; the bar itself keeps gliding while this is hidden.
+    engine::Ref<engine::Entik> _mProgressObject;
     engine::Ref<engine::Entik> _mHideDuringOutPlayObject;
     engine::Ref<engine::Entik> _mSkipBtnObject;
     std::vector<engine::Ref<engine::Entik>> _mNeedHideObjectsInDev;

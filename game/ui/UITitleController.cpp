@@ -4,6 +4,7 @@ void UITitleController::Reflect(engine::Reflector& r) {
     r("_mSettingsContainerObject", _mSettingsContainerObject);
     r("_mNeedShowObjectAtTitle", _mNeedShowObjectAtTitle);
     r("_mHouseAd", _mHouseAd);
+    r("_mHouseAdPlacer", _mHouseAdPlacer);
 }
 
 void UITitleController::Awake() { SetSettingsShown(false); }
@@ -12,6 +13,7 @@ void UITitleController::Show(bool isPlaying) {
     for (auto& object : _mNeedShowObjectAtTitle)
         if (object) object->SetActive(!isPlaying);
     entik()->SetActive(true);
+    if (_mHouseAdPlacer) _mHouseAdPlacer->Stop();
     if (!isPlaying) PlayHouseAd();
 }
 
@@ -36,6 +38,8 @@ void UITitleController::SetSettingsShown(bool shown) {
     if (_mSettingsContainerObject) _mSettingsContainerObject->SetActive(shown);
 }
 
+// The house ad is shown only where it leaves the whole stage in sight.
 void UITitleController::PlayHouseAd() {
+    if (_mHouseAdPlacer) _mHouseAdPlacer->Place();
     if (_mHouseAd) _mHouseAd->PlayRandom();
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/services/QvHouseAdController.h"
+#include "game/ui/UIStageClearPlacer.h"
 
 class UITitleController : public engine::Component {
     VORRO_COMPONENT(UITitleController)
@@ -38,5 +39,7 @@ private:
     std::vector<engine::Ref<engine::Entik>> _mNeedShowObjectAtTitle;
     // The house ad player; may be unset.
     engine::Ref<QvHouseAdController> _mHouseAd;
+    // Finds the house ad a spot that hides nothing of the stage; may be unset.
+    engine::Ref<App::Core::UIStageClearPlacer> _mHouseAdPlacer;
     bool _mIsShowSettings = false;
 };

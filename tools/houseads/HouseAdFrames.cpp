@@ -1,6 +1,10 @@
 #include "HouseAdFrames.h"
 
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <string>
 
@@ -49,29 +53,37 @@ public:
             Rect(static_cast<int>(cx - half), y, static_cast<int>(cx + half + 1), y + 1, c);
         }
     }
-    // A number in a blocky 3x5 font, centred on (cx, cy), each font pixel `s` pixels.
-    void Number(int value, double cx, double cy, int s, Rgb c) {
-        static const char* kDigits[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
-                                          "101101111001001", "111100111001111", "111100111101111", "111001001001001",
-                                          "111101111101111", "111101111001111"};
-        std::string text = std::to_string(value);
-        int width = static_cast<int>(text.size()) * 4 * s - s;
-        int left = static_cast<int>(cx) - width / 2, top = static_cast<int>(cy) - 5 * s / 2;
-        for (size_t i = 0; i < text.size(); ++i) {
-            const char* glyph = kDigits[text[i] - '0'];
-            for (int gy = 0; gy < 5; ++gy)
-                for (int gx = 0; gx < 3; ++gx)
-                    if (glyph[gy * 3 + gx] == '1') {
-                        int x = left + static_cast<int>(i) * 4 * s + gx * s, y = top + gy * s;
-                        Rect(x, y, x + s, y + s, c);
-                    }
-        }
+    // A number in the game's UI font, its digits `digitHeight` pixels tall, centred on (cx, cy).
+    void Number(int value, double cx, double cy, int digitHeight, Rgb c) {
+        static const std::shared_ptr<engine::Font> font = engine::Font::Default();
+        // The digits of the UI font fill about 0.73 of the em; the run is cropped to its ink.
+        int size = static_cast<int>(std::lround(digitHeight / 0.73));
+        auto run = font ? font->RenderRun(std::to_string(value), size, engine::kFontBold) : nullptr;
+        if (!run) return;
+        int x0 = run->width(), y0 = run->height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < run->height(); ++y)
+            for (int x = 0; x < run->width(); ++x)
+                if (run->GetPixel(x, y).a > 0) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        if (x1 < 0) return;
+        int left = static_cast<int>(std::lround(cx - (x1 - x0 + 1) / 2.0));
+        int top = static_cast<int>(std::lround(cy - (y1 - y0 + 1) / 2.0));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                int px = left + x - x0, py = top + y - y0;
+                if (px < 0 || py < 0 || px >= w_ || py >= h_) continue;
+                double cover = run->GetPixel(x, y).a / 255.0;
+                if (cover > 0) Set(px, py, Mix(Get(px, py), c, cover));
+            }
     }
     // A numbered ball: a white rim, the face, the number.
     void Ball(double cx, double cy, double r, Rgb face, int number) {
         Disc(cx, cy, r, Rgb{255, 255, 255});
         Disc(cx, cy, r - 5, face);
-        Number(number, cx, cy, std::max(3, static_cast<int>(r / 6)), Rgb{255, 255, 255});
+        // At least 38 pixels: about 12 on a 540 x 960 screen, where the card shows the clip at 0.32.
+        Number(number, cx, cy, std::max(38, static_cast<int>(r * 0.9)), Rgb{255, 255, 255});
     }
 
     std::vector<Rgb> Take() { return std::move(px_); }

@@ -110,6 +110,14 @@ Sdf BuzzShape() {
     return Union(l, r);
 }
 
+// Tracking: a target with cross hairs.
+Sdf TargetShape() {
+    Sdf rings = Union(Arc({0, 0}, 22, 4.0f, 0, 360), Circle({0, 0}, 6));
+    Sdf hairs = Union(Union(Segment({-33, 0}, {-17, 0}, 3.5f), Segment({17, 0}, {33, 0}, 3.5f)),
+                      Union(Segment({0, -33}, {0, -17}, 3.5f), Segment({0, 17}, {0, 33}, 3.5f)));
+    return Union(rings, hairs);
+}
+
 Sdf SlashShape() { return Segment({-30, 28}, {30, -28}, 5.0f); }
 
 Sdf CrossShape(float s) {
@@ -151,6 +159,11 @@ std::vector<Sprite> Sprites() {
         Icon(p, Move(PhoneShape(), {0, 4}));
         Icon(p, Move(SlashShape(), {0, 4}), Red.face);
     });
+    round("BtnTrackingOn", Green, [](Painter& p) { Icon(p, Move(TargetShape(), {0, 4})); });
+    round("BtnTrackingOff", Grey, [](Painter& p) {
+        Icon(p, Move(TargetShape(), {0, 4}));
+        Icon(p, Move(SlashShape(), {0, 4}), Red.face);
+    });
     out.push_back({"BtnClose", 100, 100, [](Painter& p) {
                        ButtonBase(p, RoundButtonShape(p, 6), Red, 6);
                        Icon(p, Move(CrossShape(14), {0, 3}));
@@ -171,17 +184,6 @@ std::vector<Sprite> Sprites() {
     out.push_back({"PillCream", 540, 104, [](Painter& p) {
                        ButtonBase(p, RoundBox({0, 3.5f}, p.halfW() - 8, p.halfH() - 12, 30), Tone{Cream, Paper});
                    }});
-    // The tracking switch: a track with its knob at the right (on) or the left (off).
-    for (bool on : {true, false}) {
-        out.push_back({on ? "ToggleOn" : "ToggleOff", 150, 80, [on](Painter& p) {
-                           Tone tone = on ? Green : Grey;
-                           Sdf track = RoundBox({0, 0}, p.halfW() - 6, p.halfH() - 10, p.halfH() - 10);
-                           p.FillInked(Wobble(track, 0.8f, gSeed++), tone.shade, Ink, kInk);
-                           p.Fill(RoundBox({0, 3}, p.halfW() - 14, p.halfH() - 18, p.halfH() - 18), tone.face);
-                           float x = on ? p.halfW() - 32 : -p.halfW() + 32;
-                           p.FillInked(Wobble(Circle({x, 0}, 24), 0.6f, gSeed++), Cream, Ink, kInk);
-                       }});
-    }
     out.push_back({"Card", 640, 700, [](Painter& p) { Plate(p, 44); }});
     out.push_back({"CardSmall", 600, 480, [](Painter& p) { Plate(p, 40); }});
     out.push_back({"StageTag", 300, 84, [](Painter& p) { Plate(p, 34); }});
@@ -218,6 +220,10 @@ std::vector<Sprite> Sprites() {
                        p.FillInked(Wobble(Circle({-128, -34}, 20), 0.5f, gSeed++), Hex(0xE8604C), Ink, 4);
                        p.FillInked(Wobble(Circle({128, -34}, 20), 0.5f, gSeed++), Hex(0x4FA3D9), Ink, 4);
                        for (float x : {-128.0f, 128.0f}) p.Fill(Circle({x - 6, -28}, 5), Rgba{1, 1, 1, 0.5f});
+                   }});
+    // One piece of the line the drawing hint draws behind the fingertip (tinted by the scene).
+    out.push_back({"HintStroke", 46, 14, [](Painter& p) {
+                       p.Fill(RoundBox({0, 0}, p.halfW() - 1, p.halfH() - 1, p.halfH() - 1), White);
                    }});
     out.push_back({"Finger", 120, 140, [](Painter& p) {
                        // A pointing hand: one raised finger, a rounded palm, a cuff.

@@ -69,7 +69,7 @@ TEST_F(OutGameManagerTest, OneStageFromTitleToClear) {
     og->Title(false);
     EXPECT_EQ(og->CurrentStatus(), kStatus::Title);
     EXPECT_TRUE(og->TitleController()->IsShown());
-    EXPECT_TRUE(Active("Logo")) << "the full title shows its title-only objects";
+    EXPECT_TRUE(Active("HouseAdCorner")) << "the full title shows its title-only objects";
     EXPECT_TRUE(Active("BtnSettings"));
 
     og->WillPlay();
@@ -93,11 +93,11 @@ TEST_F(OutGameManagerTest, OneStageFromTitleToClear) {
 TEST_F(OutGameManagerTest, ShortTitleHidesTheTitleOnlyObjects) {
     og->Title(true);
     EXPECT_TRUE(og->TitleController()->IsShown());
-    EXPECT_FALSE(Active("Logo"));
+    EXPECT_FALSE(Active("HouseAdCorner"));
     EXPECT_FALSE(Active("BtnSettings"));
-    EXPECT_TRUE(Active("TapToStart")) << "the invitation to touch stays";
+    EXPECT_TRUE(Active("StartLabel")) << "the invitation to draw stays";
     og->Title(false);
-    EXPECT_TRUE(Active("Logo"));
+    EXPECT_TRUE(Active("BtnSettings"));
 }
 
 TEST_F(OutGameManagerTest, TitleClearAndGameOverTakeThePlayScreenAwayThemselves) {
@@ -176,6 +176,24 @@ TEST_F(OutGameManagerTest, ChangeProgressSetsTheBarTargetAndSetStageNoResetsIt) 
     EXPECT_FLOAT_EQ(bar->targetProgress(), 0.6f);
     og->SetStageNo(3);
     EXPECT_FLOAT_EQ(bar->targetProgress(), 0.0f);
+}
+
+// No stage of this game measures its progress, so no empty bar may stand under the stage number;
+// a stage that does publish progress gets its bar, for that stage only.
+TEST_F(OutGameManagerTest, TheBarShowsOnlyOnceTheStagePublishesProgress) {
+    auto* play = og->PlayController();
+    og->SetStageNo(3);
+    og->Play(false);
+    EXPECT_TRUE(play->IsShown());
+    EXPECT_FALSE(play->IsProgressShown()) << "nothing published";
+    EXPECT_FALSE(Active("Bar"));
+    og->ChangeProgress(0.0f);  // what every stage's controller starts with
+    EXPECT_FALSE(play->IsProgressShown());
+    og->ChangeProgress(0.25f);
+    EXPECT_TRUE(play->IsProgressShown());
+    EXPECT_TRUE(Active("Bar"));
+    og->SetStageNo(4);
+    EXPECT_FALSE(play->IsProgressShown()) << "the next stage has published nothing yet";
 }
 
 TEST_F(OutGameManagerTest, OfflineOkHidesTheNoticeThenCallsTheHandler) {
