@@ -22,6 +22,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInputBackend.h"
+#include "engine/net/WebAnswerPacer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowRenderBackend.h"
@@ -218,6 +219,8 @@ int Player::Run() {
         // the window replays headless frame for frame.
         rt.SetFixedFrameTime(PlayerOptions::kHeadlessFrameTime);
     }
+    // Fixed steps may run faster than the clock: a request's time-out still lasts real seconds.
+    if (rt.fixedFrameTime()) rt.Module<engine::WebAnswerPacer>();
 
     // Start-up facts the consent scene reads as it loads: the launching link and the ad SDK's pace.
     if (options_.linkQuery) Qv::PTT::AndroidUrlParameterHandler::SetLaunchLinkQuery(*options_.linkQuery);

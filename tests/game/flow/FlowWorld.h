@@ -27,6 +27,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/net/WebAnswerPacer.h"
 #include "engine/net/WebRequestQueue.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
@@ -56,40 +57,8 @@ inline nlohmann::json DefaultSettings() {
             {"show_skip_count", 999}};
 }
 
-// Keeps game time from running ahead of the wall clock while a web request is out. Frames here
-// are stepped as fast as the machine allows, and the game counts some time-outs in game time
-// (the remote settings' 5 s): unpaced, a busy machine could burn those 5 s in less real time
-// than the loopback server needs to answer. Paced, an answer gets at least the real seconds it
-// gets in the program, and a server that never answers is still given up after the game's own
-// time-out.
-class WebAnswerPacer : public engine::EngineModule {
-public:
-    int Order() const override { return -1000; }
-    void OnFrameBegin() override {
-        auto& rt = engine::Runtime::Current();
-        auto* queue = rt.FindModule<engine::WebRequestQueue>();
-        if (!queue || queue->pendingCount() == 0) {
-            pacing_ = false;
-            return;
-        }
-        double game = rt.time().unscaledTime;
-        auto now = std::chrono::steady_clock::now();
-        if (!pacing_) {
-            pacing_ = true;
-            wallStart_ = now;
-            gameStart_ = game;
-            return;
-        }
-        auto gameAhead = std::chrono::duration<double>(game - gameStart_);
-        auto due = wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(gameAhead);
-        if (due > now) std::this_thread::sleep_until(due);
-    }
-
-private:
-    bool pacing_ = false;
-    std::chrono::steady_clock::time_point wallStart_;
-    double gameStart_ = 0.0;
-};
+// Game time kept to the wall clock while a web request is out, as the program's headless runs do.
+using WebAnswerPacer = engine::WebAnswerPacer;
 
 class FlowWorld {
 public:
