@@ -1,8 +1,10 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Reflector.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -39,6 +41,8 @@ void Button::Press() {
     if (!IsInteractable()) return;
     Trace::Write("ui_click", {{"name", name()}});
     onClick_.Invoke();
+    if (auto* ui = Runtime::HasCurrent() ? Runtime::Current().FindModule<UISystem>() : nullptr)
+        ui->NotifyButtonClicked(this);
 }
 
 void Button::OnPointerDown(const PointerEventData&) {

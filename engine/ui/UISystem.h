@@ -3,19 +3,22 @@
 // cameras, lowest sorting order first and each in hierarchy order; answers which graphic lies
 // under a screen point (the input layer's pointer-over-UI test); and, while a scene has an
 // active EventSystem, turns each frame's mouse button and touches into pointer-down, pointer-up
-// and click calls on the handlers above the graphic that was hit.
+// and click calls on the handlers above the graphic that was hit. Every button's click is also
+// published on one stream, for whatever answers all of them alike (a click sound).
 #include <map>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
 #include "engine/input/IPointerOverUiTester.h"
+#include "engine/reactive/Subject.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UIMesh.h"
 
 namespace engine {
 
+class Button;
 class Canvas;
 class Component;
 class Graphic;
@@ -50,6 +53,10 @@ public:
     // straight plain rectangles; the renderer's cameras need not draw under them.
     void CollectOpaqueCover(std::vector<RectInt>& areas) const;
 
+    // A button was clicked (after its own listeners ran). The button is valid only during the call.
+    const IObservable<Button*>& OnButtonClicked() const { return buttonClicked_; }
+    void NotifyButtonClicked(Button* button) { buttonClicked_.OnNext(button); }
+
 private:
     // Graphics of a canvas in drawing order; with `held`, every element's layout is held on the
     // way down (parents first) and listed there, for ReleaseLayouts once the pass is done.
@@ -65,6 +72,7 @@ private:
         Vector2 position;
     };
     std::map<int, Press> presses_;
+    Subject<Button*> buttonClicked_;
 };
 
 }  // namespace engine

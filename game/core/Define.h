@@ -1,6 +1,6 @@
 #pragma once
 // The shared game vocabulary: sound effects, backgrounds, ball numbers, death kinds, coins.
-// The numbering is stored and used as indices: never renumber.
+// The numbering is stored and used as indices: never renumber (new values go at the end).
 #include <cstdint>
 
 #include "engine/core/Reflector.h"
@@ -8,7 +8,8 @@
 namespace App::Core {
 
 struct Define {
-    enum class kSe : int32_t { Clear = 0, Combine = 1, Bomb = 2, Knife = 3, Fall = 4 };
+    // Blocked: a touch or stroke refused by an obstacle; Click: a button; Miss: a lost try.
+    enum class kSe : int32_t { Clear = 0, Combine = 1, Bomb = 2, Knife = 3, Fall = 4, Blocked = 5, Click = 6, Miss = 7 };
     enum class kLocation : int32_t { Wood = 0, Paper = 1, WallPaper = 2, Plaid = 3, Cork = 4, Dot = 5 };
     enum class kBall : int32_t {
         Ball2 = 0, Ball4 = 1, Ball8 = 2, Ball16 = 3, Ball32 = 4, Ball64 = 5,
@@ -27,7 +28,7 @@ struct Define {
 
 template <> struct engine::EnumNames<App::Core::Define::kSe> {
     static constexpr int first = 0;
-    static constexpr const char* names[] = {"Clear", "Combine", "Bomb", "Knife", "Fall"};
+    static constexpr const char* names[] = {"Clear", "Combine", "Bomb", "Knife", "Fall", "Blocked", "Click", "Miss"};
 };
 template <> struct engine::EnumNames<App::Core::Define::kLocation> {
     static constexpr int first = 0;

@@ -8,6 +8,7 @@
 #include "game/core/EntikExtensions.h"
 #include "game/data/PlayingDataManager.h"
 #include "game/data/RequestDataManager.h"
+#include "game/services/SoundManager.h"
 #include "game/services/VibeHelper.h"
 #include "game/stage/Ball.h"
 #include "game/stage/GameServiceLocator.h"
@@ -130,6 +131,8 @@ void GameController::WillGameOver() {
 
 void GameController::DoWillGameOver() {
     ZoLib::VibeHelper::Error();
+    // The try is lost: a short sound says so before the stage replays.
+    if (auto* sound = ZoLib::SoundManager::I()) sound->PlaySe(App::Core::Define::kSe::Miss);
     Publish(kInGameStatus::WillGameOver);
     float delay = engine::Time::timeScale() * (engine::Application::isDevelopmentBuild() ? 3.0f : 1.0f);
     ZoLib::CallAfter(this, delay, [this] { Publish(kInGameStatus::Retry); });

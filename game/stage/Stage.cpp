@@ -12,12 +12,22 @@
 #include "game/core/UtilEnum.h"
 #include "game/data/PlayingDataManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/VibeHelper.h"
 #include "game/stage/LocationChanger.h"
 
 namespace App::Vorro {
 
 using App::Core::Define;
 using engine::Vector3;
+
+namespace {
+// The pencil stops when the finger rests this long without the line growing.
+constexpr float kDrawSeIdleSeconds = 0.15f;
+// Marks sit in front of the balls (radius 0.5 at z = 0), so nothing hides them; the refused mark
+// in front of the paused stroke's pulse, which is often just beside it.
+constexpr float kMarkZ = -0.75f;
+constexpr float kPauseZ = -0.6f;
+}  // namespace
 
 Define::kBall Stage::BallTypeForStage(int stageNo) {
     // Ball2048 is never a starting number: the cycle has one value fewer than kBall.
@@ -87,22 +97,41 @@ bool Stage::TouchStart(Vector3 touchPos, Vector3& hitPos) {
         engine::Log::Error("Stage: the \"Line\" resource has no Line component");
         return false;
     }
-    return DoTouch(touchPos, hitPos);
+    _linePointCount = 0;
+    bool accepted = DoTouch(touchPos, hitPos);
+    if (!accepted && _refusedAt) ShowRefused(*_refusedAt);
+    return accepted;
 }
 
 bool Stage::TouchMove(Vector3 touchPos, Vector3& hitPos) {
+    bool wasPaused = _isDrawCancel;
     bool accepted = DoTouch(touchPos, hitPos);
     _isDrawCancel = !accepted;
+    // Feedback once per pause: when the stroke first runs into something, not on every move
+    // while the finger stays away.
+    if (!accepted && !wasPaused) {
+        if (_refusedAt) {
+            auto points = _line ? _line->Points() : std::vector<Vector3>{};
+            ShowRefused(points.empty() ? *_refusedAt : ObstacleEdge(points.back(), *_refusedAt));
+        }
+        SetPaused(true);
+    } else if (accepted && wasPaused) {
+        SetPaused(false);
+    }
     return accepted;
 }
 
 bool Stage::DoTouch(Vector3 touchPos, Vector3& hitPos) {
     hitPos = Vector3::zero();
+    _refusedAt.reset();
     if (!_mCamera || !_line) return false;
     engine::RaycastHit hit;
     engine::Ray ray = _mCamera->ScreenPointToRay(touchPos);
     if (!engine::Physics::Raycast(ray, hit, 400.0f, InspectorData::Layer::BitTouchable())) return false;
-    if (HitTestAnything2D(hit.point)) return false;
+    if (HitTestAnything2D(hit.point)) {
+        _refusedAt = hit.point;
+        return false;
+    }
     if (_isDrawCancel) {
         auto points = _line->Points();
         if (!points.empty() && (points.back() - hit.point).sqrMagnitude() > 0.1f) return false;
@@ -110,12 +139,85 @@ bool Stage::DoTouch(Vector3 touchPos, Vector3& hitPos) {
     }
     hitPos = hit.point;
     _line->AddPoints(hit.point);
-    if (_line->Points().size() == 2 && _hapTicInterval) _hapTicInterval->Restart();
+    size_t count = _line->Points().size();
+    if (count == 2 && _hapTicInterval) _hapTicInterval->Restart();
+    if (count >= 2 && count != _linePointCount) {
+        // The line grew: the pencil sounds until the stroke pauses, rests or ends.
+        _drawSeIdle = 0.0f;
+        if (!_isDrawSe) {
+            _isDrawSe = true;
+            if (auto* sound = ZoLib::SoundManager::I()) sound->PlayDrawSe();
+        }
+    }
+    _linePointCount = count;
     return true;
 }
 
+void Stage::ShowRefused(Vector3 at) {
+    if (engine::Entik* prefab = engine::Resources::LoadPrefab("RefusedMark")) {
+        engine::Entik* mark = engine::Instantiate(prefab, Container());
+        if (mark) mark->transform()->set_position(InFrontAt(at, kMarkZ));
+    }
+    if (auto* sound = ZoLib::SoundManager::I()) sound->PlaySe(Define::kSe::Blocked);
+    ZoLib::VibeHelper::Light();
+}
+
+Vector3 Stage::InFrontAt(Vector3 at, float z) const {
+    // Along the camera's ray through the point, so a mark covers exactly that spot on the screen.
+    if (!_mCamera) return {at.x, at.y, z};
+    Vector3 eye = _mCamera->transform()->position();
+    if (at.z == eye.z) return at;
+    return eye + (at - eye) * ((z - eye.z) / (at.z - eye.z));
+}
+
+Vector3 Stage::ObstacleEdge(Vector3 from, Vector3 to) const {
+    constexpr float kStep = 0.04f;
+    Vector3 d = to - from;
+    float length = d.magnitude();
+    int steps = static_cast<int>(length / kStep);
+    for (int i = 1; i <= steps; ++i) {
+        Vector3 p = from + d * (static_cast<float>(i) * kStep / length);
+        if (HitTestAnything2D(p)) return p;
+    }
+    return to;
+}
+
+void Stage::SetPaused(bool paused) {
+    Line* line = _line.get();
+    auto points = line ? line->Points() : std::vector<Vector3>{};
+    if (paused && !points.empty()) {
+        StopDrawSe();
+        if (!_pauseMarker) {
+            engine::Entik* prefab = engine::Resources::LoadPrefab("StrokePause");
+            engine::Entik* marker = prefab ? engine::Instantiate(prefab, Container()) : nullptr;
+            _pauseMarker = marker ? marker->GetComponent<StrokePauseMarker>() : nullptr;
+        }
+        if (_pauseMarker) {
+            _pauseMarker->transform()->set_position(InFrontAt(points.back(), kPauseZ));
+            _pauseMarker->entik()->SetActive(true);
+        }
+    } else if (_pauseMarker) {
+        _pauseMarker->entik()->SetActive(false);
+    }
+}
+
+StrokePauseMarker* Stage::pauseMarker() const {
+    StrokePauseMarker* m = _pauseMarker.get();
+    return m && m->entik()->activeSelf() ? m : nullptr;
+}
+
+void Stage::StopDrawSe() {
+    if (!_isDrawSe) return;
+    _isDrawSe = false;
+    if (auto* sound = ZoLib::SoundManager::I()) sound->StopDrawSe();
+}
+
+void Stage::OnDestroy() { StopDrawSe(); }
+
 void Stage::TouchEnd(Vector3) {
     if (_hapTicInterval) _hapTicInterval->Pause();
+    StopDrawSe();
+    SetPaused(false);
     if (Line* line = _line.get()) {
         if (line->IsDraw()) {
             StartCoroutine(line->Done());
@@ -141,6 +243,12 @@ bool Stage::HitTestAnything2D(Vector3 point) const {
 }
 
 void Stage::Update() {
+    if (_isDrawSe) {
+        // A stroke cut off by the end of play gets no touch end here: the pencil stops anyway.
+        _drawSeIdle += engine::Time::deltaTime();
+        if (_status != kStatus::Playing || !_line || _drawSeIdle >= kDrawSeIdleSeconds) StopDrawSe();
+    }
+    if (_status != kStatus::Playing && pauseMarker()) SetPaused(false);
     if (_status == kStatus::Reset) return;
     auto* playing = App::Core::PlayingDataManager::I();
     if (_status != kStatus::Playing || _isFirstLine) {

@@ -2,7 +2,10 @@
 // The in-stage logic of one loaded stage: gives the balls their number and eye targets, turns
 // touches into drawn lines that cannot start on or cross a solid object, releases the balls and
 // bombs when the first stroke ends, reports clear (two balls merged) and miss (a ball died), and
-// raises the reset-button flag once play has come to rest.
+// raises the reset-button flag once play has come to rest. A refused touch says so (a fading mark
+// where the obstacle stopped it, the paused stroke's end pulsing, a soft sound and a light
+// haptic tick), and a pencil sound runs while a line grows; neither changes what is accepted.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +18,7 @@
 #include "game/services/HapTicWithInterval.h"
 #include "game/stage/Ball.h"
 #include "game/stage/Line.h"
+#include "game/stage/StrokePauseMarker.h"
 
 namespace App::Vorro {
 
@@ -31,6 +35,7 @@ public:
 
     void Reflect(engine::Reflector& r) override { r("_container", _container); }
     void Update() override;
+    void OnDestroy() override;
 
     // Called once, after the stage frame was created under Container.
     void Setup(int stageNo, const App::Core::StageData& stageData, engine::Camera* camera);
@@ -49,11 +54,21 @@ public:
     kStatus status() const { return _status; }
     const std::vector<engine::Ref<Ball>>& balls() const { return _balls; }
     Line* currentLine() const { return _line.get(); }
+    // The marker at the end of a paused stroke, while one is paused; else null.
+    StrokePauseMarker* pauseMarker() const;
     // The ball number of a stage: stage 1 shows 2, stage 10 1024, stage 11 2 again.
     static App::Core::Define::kBall BallTypeForStage(int stageNo);
 
 private:
     bool DoTouch(engine::Vector3 touchPos, engine::Vector3& hitPos);
+    // Feedback for a refusal by an obstacle at `at` (world, drawing surface).
+    void ShowRefused(engine::Vector3 at);
+    // Where a stroke from `from` towards `to` first meets a collider (near `to` when none is found).
+    engine::Vector3 ObstacleEdge(engine::Vector3 from, engine::Vector3 to) const;
+    // The point at depth `z` that the camera sees where it sees `at`.
+    engine::Vector3 InFrontAt(engine::Vector3 at, float z) const;
+    void SetPaused(bool paused);
+    void StopDrawSe();
     void OnCombine();
     void OnDead(App::Core::Define::kDead dead);
     void ShakeCamera(float strength);
@@ -70,6 +85,12 @@ private:
     engine::Tween _shakeTweener;
     float _playElapsedTime = 0.0f;
     std::vector<engine::Ref<IStageObject>> _stageObjects;
+    // The world point of the last refusal by an obstacle, for its mark; cleared by each touch.
+    std::optional<engine::Vector3> _refusedAt;
+    engine::Ref<StrokePauseMarker> _pauseMarker;
+    size_t _linePointCount = 0;   // points of the current line at its last accepted touch
+    float _drawSeIdle = 0.0f;     // seconds since the current line last grew
+    bool _isDrawSe = false;
 };
 
 }  // namespace App::Vorro

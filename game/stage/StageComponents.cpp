@@ -11,6 +11,8 @@
 #include "game/stage/Charred.h"
 #include "game/stage/DependsOn.h"
 #include "game/stage/DrawPoint.h"
+#include "game/stage/RefusedMark.h"
+#include "game/stage/StrokePauseMarker.h"
 #include "game/stage/EmissionEffect.h"
 #include "game/stage/GameController.h"
 #include "game/stage/Line.h"
@@ -40,6 +42,8 @@ void RegisterStageComponents(engine::ComponentRegistry& registry) {
     registry.Register<App::Core::EmissionEffect>();
     registry.Register<NumberLabel>();
     registry.Register<DrawPoint>();
+    registry.Register<RefusedMark>();
+    registry.Register<StrokePauseMarker>();
     registry.Register<Stage>();
     registry.Register<StageCreator>();
     registry.Register<GameController>();

@@ -1,6 +1,7 @@
 // Every shipped stage layout, played by the program itself on the null renderer: its recorded
 // solution clears it without a miss, and a single tap far from everything (which releases the
-// balls) does not clear it. The stage list and the stage scene's debug list name the same layouts.
+// balls) does not clear it. The first layouts also survive that stray tap and are still won by a
+// line drawn after it. The stage list and the stage scene's debug list name the same layouts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -86,6 +87,17 @@ PlayResult Play(int stage, const fs::path& input, int frames, const RunFolder& f
 }
 
 fs::path SolutionOf(int stage) { return kAssets / "solutions" / ("Stage" + std::to_string(stage) + ".input.json"); }
+// The solution that starts with the stray tap below.
+fs::path TapFirstSolutionOf(int stage) {
+    return kAssets / "solutions" / ("Stage" + std::to_string(stage) + ".tap.input.json");
+}
+
+// The top right corner, where no layout puts anything (world about (2.84, 5.23)), at frame 40.
+void WriteStrayTap(const fs::path& path) {
+    std::ofstream(path) << R"({"screen": [540, 960], "events": [
+        {"frame": 40, "type": "mouse_down", "x": 520, "y": 940},
+        {"frame": 41, "type": "mouse_up", "x": 520, "y": 940}]})";
+}
 
 class StageLayoutTest : public ::testing::TestWithParam<int> {
 protected:
@@ -122,11 +134,8 @@ TEST_P(StageLayoutTest, RecordedSolutionClearsTheStageWithoutAMiss) {
 
 TEST_P(StageLayoutTest, ATapFarFromEverythingReleasesTheBallsButDoesNotClear) {
     const int stage = GetParam();
-    // The top right corner, where no layout puts anything (world about (2.84, 5.23)).
     const fs::path tap = folder.path / "tap.json";
-    std::ofstream(tap) << R"({"screen": [540, 960], "events": [
-        {"frame": 40, "type": "mouse_down", "x": 520, "y": 940},
-        {"frame": 41, "type": "mouse_up", "x": 520, "y": 940}]})";
+    WriteStrayTap(tap);
 
     const PlayResult run = Play(stage, tap, kTapFrames, folder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -143,6 +152,63 @@ TEST_P(StageLayoutTest, ATapFarFromEverythingReleasesTheBallsButDoesNotClear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StageLayoutTest, ::testing::Range(1, kStageCount + 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+
+// The first stages a new player meets, where a tap meant to start the game is likely: the balls it
+// releases come to rest alive, and a line drawn afterwards still wins.
+constexpr int kStrayTapSafeStages = 3;
+
+class StrayTapTest : public StageLayoutTest {};
+
+TEST_P(StrayTapTest, AfterAStrayTapEveryBallSurvivesAndNothingClears) {
+    const int stage = GetParam();
+    const fs::path tap = folder.path / "tap.json";
+    WriteStrayTap(tap);
+    const PlayResult run = Play(stage, tap, kTapFrames, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    bool tapped = false;
+    for (const auto& e : run.trace) {
+        const std::string event = e.value("event", "");
+        tapped |= event == "touch_end";
+        EXPECT_NE(event, "death") << "the tap lost the stage:" << run.Story();
+        EXPECT_NE(event, "merge") << "the tap cleared the stage:" << run.Story();
+    }
+    EXPECT_TRUE(tapped) << "the tap never reached the stage";
+}
+
+TEST_P(StrayTapTest, ALineDrawnAfterTheStrayTapClearsTheStage) {
+    const int stage = GetParam();
+    const fs::path solution = TapFirstSolutionOf(stage);
+    ASSERT_TRUE(fs::exists(solution)) << solution;
+    const json script = json::parse(ReadFile(solution), nullptr, false);
+    ASSERT_TRUE(script.is_object() && script.contains("events")) << solution << " is not an input file";
+    // It starts with the stray tap itself: a press and a release at the same place.
+    const auto& events = script["events"];
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[0].value("type", ""), "mouse_down");
+    EXPECT_EQ(events[1].value("type", ""), "mouse_up");
+    EXPECT_EQ(events[0].value("x", 0.0), events[1].value("x", -1.0));
+    EXPECT_EQ(events[0].value("y", 0.0), events[1].value("y", -1.0));
+
+    const PlayResult run = Play(stage, solution, kSolutionFrames, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int strokesEnded = 0, strokesBeforeMerge = 0;
+    bool cleared = false;
+    for (const auto& e : run.trace) {
+        const std::string event = e.value("event", "");
+        ASSERT_NE(event, "death") << "a ball died before the clear:" << run.Story();
+        if (event == "touch_end") ++strokesEnded;
+        if (event == "merge" && strokesBeforeMerge == 0) strokesBeforeMerge = strokesEnded;
+        if (event == "status" && e.value("value", "") == "Clear") {
+            cleared = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(cleared) << "no clear within " << kSolutionFrames << " frames:" << run.Story();
+    EXPECT_GE(strokesBeforeMerge, 2) << "the stage cleared before a line followed the tap:" << run.Story();
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstStages, StrayTapTest, ::testing::Range(1, kStrayTapSafeStages + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
 
 // The layout numbers and backgrounds the game downloads, and those a stage scene played alone uses.

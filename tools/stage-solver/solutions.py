@@ -4,26 +4,50 @@
 them; `solve.py jitter` measures how much they can be moved and still clear. Each entry says in
 words what the strokes do, so that a changed layout can be solved again with `solve.py search`.
 A stroke is a list of points, drawn in order; strokes follow each other ten frames apart.
+
+An entry may carry an "after_tap" solution as well: a stray tap first (which releases the balls),
+then its strokes. The first stages are laid out so that they stay winnable after such a tap; `solve.py
+write` records it as assets/solutions/StageN.tap.input.json, and the stage test replays it too.
 """
 
 SOLUTIONS = {
     1: {
-        "idea": "a wide V under both balls; they roll down its arms and meet at the bottom",
+        "idea": "a V under both balls, resting on the tray; they roll down its arms and meet at the bottom",
         "strokes": [
-            [[-2.6, 0.9], [-1.3, -2.2], [0.0, -2.75], [1.3, -2.2], [2.6, 0.9]],
+            [[-2.1, 1.0], [0.0, -0.5], [2.1, 1.0]],
         ],
+        "after_tap": {
+            "idea": "the balls rest apart on the tray: a short stick dropped on the right one rolls it into the other",
+            "strokes": [
+                {"points": [[1.2, 0.6], [2.1, 1.3]], "start": 160},
+            ],
+        },
     },
     2: {
-        "idea": "a ramp from the left ledge down to the shelf catches the falling ball",
+        "idea": "the falling ball drops into the pit; a short stick dropped on the waiting ball knocks it off "
+                "the end of its shelf into the pit after it",
         "strokes": [
-            [[-2.1, 0.8], [0.8, -1.9]],
+            [[1.2, 1.6], [2.1, 1.95]],
         ],
+        "after_tap": {
+            "idea": "the same stick, once the falling ball rests in the pit",
+            "strokes": [
+                {"points": [[1.3, 1.2], [2.2, 1.6]], "start": 160},
+            ],
+        },
     },
     3: {
-        "idea": "a bridge from the end of the hill to the far bank",
+        "idea": "a bridge from the hill to the far bank",
         "strokes": [
-            [[-1.0, 0.0], [1.3, -0.9]],
+            [[-1.4, 0.2], [1.3, -0.35]],
         ],
+        "after_tap": {
+            "idea": "the rolling ball drops into the pit below the bank; a stick dropped on the waiting ball "
+                    "knocks it down after it",
+            "strokes": [
+                {"points": [[1.3, 0.6], [2.1, 1.3]], "start": 160},
+            ],
+        },
     },
     4: {
         "idea": "a V that lands on the needles and holds both balls above them",

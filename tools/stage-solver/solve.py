@@ -14,15 +14,17 @@ Commands (run with --help for each):
   jitter  robustness of a recorded solution: shifts and bends it at random and counts the clears
   tap     a single tap far from everything must not clear the stage
   random  random straight strokes anywhere: how often a layout clears by chance
-  check   replays every recorded solution and tap; the summary the stage test also asserts
+  check   replays every recorded solution (and the solutions after a stray tap) and the tap
+          alone; the summary the stage test also asserts
   write   writes assets/solutions/StageN.input.json from solutions.py
   overview  every layout's first frame side by side in one PNG, to judge them at a glance
           (--solution --frame N: each recorded solution at frame N, moving parts mid-play)
 
 Shapes (world units, drawing plane): seg(p, q), poly(p, q, ...), vee(left, bottom, right),
 cup(cx, bottom_y, half_width, height), arc(cx, cy, r, deg0, deg1), hook(p, q, lip),
-shift(shape, dx, dy) and at(frame, shape) (a stroke that starts at that frame: timing against
-the moving parts, most of which set off when the first stroke ends). A candidate is a list of
+shift(shape, dx, dy), at(frame, shape) (a stroke that starts at that frame: timing against
+the moving parts, most of which set off when the first stroke ends) and tap() (the stage test's
+stray tap, to put first). A candidate is a list of
 strokes; a stroke is a point list or a dict {"points": [...], "start": frame, "step": units}.
 """
 import argparse
@@ -90,7 +92,13 @@ def at(frame, shape):
     return {"points": shape, "start": int(round(frame))}
 
 
-SHAPES = {f.__name__: f for f in (seg, poly, vee, cup, arc, hook, shift, at)}
+def tap():
+    """The stray tap far from everything that the stage test makes (frame 40, top right corner):
+    put it first in a candidate to solve a layout after its balls were released by it."""
+    return {"points": [list(TAP_POINT)], "start": strokes_mod.FIRST_FRAME}
+
+
+SHAPES = {f.__name__: f for f in (seg, poly, vee, cup, arc, hook, shift, at, tap)}
 SHAPES.update(math=math, sin=math.sin, cos=math.cos, radians=math.radians)
 
 
@@ -277,10 +285,15 @@ def jitter(candidate, rng, shift_by, bend_by, step_by):
     return out
 
 
-def robustness(binary, stage, samples, shift_by, bend_by, jobs, seed=7):
+def robustness(binary, stage, samples, shift_by, bend_by, jobs, seed=7, after_tap=False):
     rng = random.Random(seed * 1000 + stage)
-    base = solutions_mod.SOLUTIONS[stage]["strokes"]
-    candidates = [jitter(base, rng, shift_by, bend_by, 0.2) for _ in range(samples)]
+    if after_tap:
+        # The tap stays where the stage test puts it; only the strokes after it are moved.
+        base = solutions_mod.SOLUTIONS[stage]["after_tap"]["strokes"]
+        candidates = [[tap()] + jitter(base, rng, shift_by, bend_by, 0.2) for _ in range(samples)]
+    else:
+        base = solutions_mod.SOLUTIONS[stage]["strokes"]
+        candidates = [jitter(base, rng, shift_by, bend_by, 0.2) for _ in range(samples)]
     # Run them all, also those that touch a collider: the game pauses such a stroke and the
     # rest of it still counts, as for a player's shaky hand.
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
@@ -290,9 +303,11 @@ def robustness(binary, stage, samples, shift_by, bend_by, jobs, seed=7):
 
 
 def cmd_jitter(args):
-    stages = args.stage or sorted(solutions_mod.SOLUTIONS)
+    stages = args.stage or sorted(s for s in solutions_mod.SOLUTIONS
+                                  if not args.after_tap or "after_tap" in solutions_mod.SOLUTIONS[s])
     for stage in stages:
-        clears, outcomes, touched = robustness(args.binary, stage, args.samples, args.shift, args.bend, args.jobs)
+        clears, outcomes, touched = robustness(args.binary, stage, args.samples, args.shift, args.bend, args.jobs,
+                                               after_tap=args.after_tap)
         misses = {}
         for o in outcomes:
             if not o.cleared:
@@ -332,17 +347,23 @@ def cmd_check(args):
     jobs = []
     for stage in stages:
         jobs.append((stage, "solution", solutions_mod.SOLUTIONS[stage]["strokes"], 900))
+        if "after_tap" in solutions_mod.SOLUTIONS[stage]:
+            jobs.append((stage, "after tap", after_tap_candidate(stage), 900))
         jobs.append((stage, "tap", tap_candidate(), 660))
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         outcomes = list(pool.map(lambda j: run(args.binary, j[0], j[2], j[3]), jobs))
     ok = True
     for (stage, what, _, _), outcome in zip(jobs, outcomes):
-        good = outcome.cleared if what == "solution" else not outcome.cleared
+        good = outcome.cleared if what != "tap" else not outcome.cleared
         if what == "solution":
             strokes = solutions_mod.SOLUTIONS[stage]["strokes"]
             note = f"clearance {clearance(stage, strokes):.2f}"
             if not recorded_file_matches(stage, strokes):
                 good, note = False, note + f"; {solution_path(stage)} is stale, run write"
+        elif what == "after tap":
+            note = "after the stray tap"
+            if not recorded_file_matches(stage, after_tap_candidate(stage), tap_first=True):
+                good, note = False, note + f"; {solution_path(stage, tap_first=True)} is stale, run write"
         else:
             free = layout.clearance(layout.colliders(stage), [TAP_POINT])
             note = f"tap point {free:.2f} from the nearest collider"
@@ -352,13 +373,18 @@ def cmd_check(args):
     sys.exit(0 if ok else 1)
 
 
-def solution_path(stage):
-    return os.path.join(ROOT, "assets", "solutions", f"Stage{stage}.input.json")
+def solution_path(stage, tap_first=False):
+    return os.path.join(ROOT, "assets", "solutions", f"Stage{stage}{'.tap' if tap_first else ''}.input.json")
 
 
-def recorded_file_matches(stage, strokes):
+def after_tap_candidate(stage):
+    """The stray tap, then the strokes of the layout's "after_tap" solution."""
+    return [tap()] + solutions_mod.SOLUTIONS[stage]["after_tap"]["strokes"]
+
+
+def recorded_file_matches(stage, strokes, tap_first=False):
     try:
-        with open(solution_path(stage), encoding="utf-8") as f:
+        with open(solution_path(stage, tap_first), encoding="utf-8") as f:
             return f.read() == strokes_mod.document_text(strokes_mod.input_document(normalise(strokes)))
     except OSError:
         return False
@@ -389,6 +415,10 @@ def cmd_write(args):
         path = solution_path(stage)
         strokes_mod.write_input(path, normalise(solutions_mod.SOLUTIONS[stage]["strokes"]))
         print("wrote", os.path.relpath(path, ROOT))
+        if "after_tap" in solutions_mod.SOLUTIONS[stage]:
+            path = solution_path(stage, tap_first=True)
+            strokes_mod.write_input(path, normalise(after_tap_candidate(stage)))
+            print("wrote", os.path.relpath(path, ROOT))
 
 
 def main():
@@ -423,6 +453,7 @@ def main():
     p.add_argument("--samples", type=int, default=40)
     p.add_argument("--shift", type=float, default=0.15, help="whole-stroke shift, world units")
     p.add_argument("--bend", type=float, default=0.08, help="per-point offset, world units")
+    p.add_argument("--after-tap", action="store_true", help="the solutions after a stray tap")
     p.set_defaults(func=cmd_jitter)
 
     p = sub.add_parser("random")

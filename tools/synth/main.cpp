@@ -3,8 +3,9 @@
 //
 //   vorro-synth [output folder]      (default: assets/resources/Audio)
 //
-// Writes Clear, Combine, Bomb, Knife, Fall (mono) and Bgm (stereo, loops seamlessly) as
-// 48 kHz 16-bit WAV files and prints each one's length and peak level.
+// Writes Clear, Combine, Bomb, Knife, Fall, Blocked, Click, Miss, Pencil (mono; Pencil loops
+// seamlessly) and Bgm (stereo, loops seamlessly) as 48 kHz 16-bit WAV files and prints each
+// one's length and peak level.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -30,6 +31,11 @@ constexpr double kBombPeakDb = -1.2;
 constexpr double kKnifePeakDb = -2.5;
 constexpr double kFallPeakDb = -7.5;
 constexpr double kMusicPeakDb = -4.0;
+// The sounds of the hand are quiet: they come often and must never cover the game's own.
+constexpr double kBlockedPeakDb = -9.0;
+constexpr double kClickPeakDb = -10.0;
+constexpr double kMissPeakDb = -8.0;
+constexpr double kPencilPeakDb = -15.0;
 
 double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
@@ -251,6 +257,89 @@ std::vector<double> MakeFall() {
     return out;
 }
 
+// A soft "no": a short, low wooden knock that drops a little in pitch, over a muffled thud.
+std::vector<double> MakeBlocked() {
+    std::vector<double> out(Frames(0.16), 0.0);
+    Noise noise(0xB10Cu);
+    StateVariableFilter filter;
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double hz = 220.0 + 60.0 * std::exp(-t / 0.02);
+        phase += kTwoPi * hz / kRate;
+        double knock = (std::sin(phase) + 0.3 * std::sin(2.0 * phase)) * AttackDecay(t, 0.002, 0.035);
+        double thud = filter.Process(noise.Next(), 700.0, 0.8).low * AttackDecay(t, 0.001, 0.015);
+        out[i] = knock + 0.6 * thud;
+    }
+    FadeEdges(out, 0.001, 0.02);
+    Normalize(out, kBlockedPeakDb);
+    return out;
+}
+
+// A button: a tiny bright tick, a short high partial over a soft body, like a light switch.
+std::vector<double> MakeClick() {
+    std::vector<double> out(Frames(0.05), 0.0);
+    Noise noise(0xC11Cu);
+    StateVariableFilter filter;
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double tick = filter.Process(noise.Next(), 4500.0, 1.5).band * AttackDecay(t, 0.0005, 0.004);
+        double body = std::sin(kTwoPi * 1650.0 * t) * AttackDecay(t, 0.0008, 0.008);
+        out[i] = tick + 0.7 * body;
+    }
+    FadeEdges(out, 0.0005, 0.01);
+    Normalize(out, kClickPeakDb);
+    return out;
+}
+
+// A lost try: two soft mallet notes stepping down (E5 to B4), rounder and shorter than the clear.
+std::vector<double> MakeMiss() {
+    std::vector<double> out(Frames(0.55), 0.0);
+    struct Note {
+        double midi, start, gain;
+    };
+    const Note notes[] = {{76, 0.0, 0.8}, {71, 0.13, 1.0}};
+    for (const auto& n : notes) {
+        double hz = MidiToHz(n.midi);
+        int begin = Frames(n.start);
+        for (int i = begin; i < static_cast<int>(out.size()); ++i) {
+            double t = (i - begin) / static_cast<double>(kRate);
+            double v = std::sin(kTwoPi * hz * t) + 0.2 * std::sin(kTwoPi * hz * 2.0 * t) * std::exp(-t / 0.05);
+            out[i] += n.gain * AttackDecay(t, 0.004, 0.12) * v;
+        }
+    }
+    FadeEdges(out, 0.001, 0.08);
+    Normalize(out, kMissPeakDb);
+    return out;
+}
+
+// Graphite on paper: band-limited noise whose grain comes and goes with the strokes of a hand
+// (a few a second, uneven). The loop's last 0.1 s are blended into its first, so it repeats
+// without a seam for as long as a line is drawn.
+std::vector<double> MakePencil() {
+    const double length = 1.2, blend = 0.1;
+    std::vector<double> raw(Frames(length + blend), 0.0);
+    Noise noise(0x9E7Cu), grain(0x51DEu);
+    StateVariableFilter body, hiss;
+    double level = 0.5, target = 0.5;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (i % static_cast<size_t>(Frames(0.07)) == 0) target = 0.35 + 0.65 * std::fabs(grain.Next());
+        level += (target - level) * 0.0008;
+        double n = noise.Next();
+        double scratch = body.Process(n, 2600.0, 1.2).band + 0.5 * hiss.Process(n, 7000.0, 0.9).high;
+        raw[i] = level * scratch;
+    }
+    std::vector<double> out(Frames(length));
+    int fade = Frames(blend);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = raw[i];
+    for (int i = 0; i < fade; ++i) {
+        double w = static_cast<double>(i) / fade;  // the tail fades out as the head fades in
+        out[i] = raw[i] * w + raw[out.size() + i] * (1.0 - w);
+    }
+    Normalize(out, kPencilPeakDb);
+    return out;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Music: 16 s, 120 beats a minute, eight bars of C G Am F / C G F G. The last bar leads back into
 // the first, and the loop is cut from the middle of three played-through passes, so note tails
@@ -450,6 +539,10 @@ int main(int argc, char** argv) {
     ok &= Write(folder, "Bomb", ToFloat(MakeBomb()), 1);
     ok &= Write(folder, "Knife", ToFloat(MakeKnife()), 1);
     ok &= Write(folder, "Fall", ToFloat(MakeFall()), 1);
+    ok &= Write(folder, "Blocked", ToFloat(MakeBlocked()), 1);
+    ok &= Write(folder, "Click", ToFloat(MakeClick()), 1);
+    ok &= Write(folder, "Miss", ToFloat(MakeMiss()), 1);
+    ok &= Write(folder, "Pencil", ToFloat(MakePencil()), 1);
     Stereo bgm = MakeBgm();
     std::vector<float> interleaved(bgm.left.size() * 2);
     for (size_t i = 0; i < bgm.left.size(); ++i) {

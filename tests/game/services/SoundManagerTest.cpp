@@ -12,6 +12,7 @@
 #include "engine/core/Entik.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
 #include "game/services/ServicesComponents.h"
 #include "game/services/SoundManager.h"
 
@@ -20,8 +21,13 @@ using kSe = App::Core::Define::kSe;
 
 namespace {
 
-// An asset folder with a one-second music loop, five 0.1 s effects and the scene that holds the
-// sound manager the way the game's root scene does.
+// An asset folder with a one-second music loop, a 0.1 s effect for every kSe value (each at a
+// level of its own, so a mixed sample tells which one sounds), a 0.2 s pencil loop and the scene
+// that holds the sound manager the way the game's root scene does.
+constexpr const char* kEffects[] = {"Clear", "Combine", "Bomb", "Knife", "Fall", "Blocked", "Click", "Miss"};
+constexpr int kEffectCount = 8;
+float LevelOf(kSe se) { return 0.01f * (static_cast<int>(se) + 1); }
+
 class SoundAssets {
 public:
     SoundAssets() {
@@ -31,17 +37,22 @@ public:
         std::filesystem::create_directories(root_ / "resources/Audio");
         std::filesystem::create_directories(root_ / "scenes");
         engine::WriteWavFile((root_ / "resources/Audio/Music.wav").string(), std::vector<float>(48000, 0.1f), 1, 48000);
-        for (const char* name : {"Clear", "Combine", "Bomb", "Knife", "Fall"})
-            engine::WriteWavFile((root_ / "resources/Audio" / (std::string(name) + ".wav")).string(),
-                                 std::vector<float>(4800, 0.2f), 1, 48000);
+        for (int i = 0; i < kEffectCount; ++i)
+            engine::WriteWavFile((root_ / "resources/Audio" / (std::string(kEffects[i]) + ".wav")).string(),
+                                 std::vector<float>(4800, LevelOf(static_cast<kSe>(i))), 1, 48000);
+        engine::WriteWavFile((root_ / "resources/Audio/Pencil.wav").string(), std::vector<float>(9600, 0.5f), 1, 48000);
         std::ofstream(root_ / "scenes/Sound.scene.json") << R"({"entiks": [
           {"name": "SoundManager", "components": [
              {"type": "SoundManager", "_mBgmSource": {"ref": "bgm"}, "_mSeSource": {"ref": "se"},
-              "_mClipSoundEffects": ["Audio/Clear", "Audio/Combine", "Audio/Bomb", "Audio/Knife", "Audio/Fall"]}],
+              "_mDrawSource": {"ref": "draw"},
+              "_mClipSoundEffects": ["Audio/Clear", "Audio/Combine", "Audio/Bomb", "Audio/Knife", "Audio/Fall",
+                                     "Audio/Blocked", "Audio/Click", "Audio/Miss"]}],
            "children": [
              {"name": "Bgm", "components": [{"type": "AudioSource", "id": "bgm", "clip": "Audio/Music",
                                              "loop": true, "playOnAwake": false, "volume": 0.6}]},
-             {"name": "Se", "components": [{"type": "AudioSource", "id": "se", "playOnAwake": false}]}]}
+             {"name": "Se", "components": [{"type": "AudioSource", "id": "se", "playOnAwake": false}]},
+             {"name": "Draw", "components": [{"type": "AudioSource", "id": "draw", "clip": "Audio/Pencil",
+                                              "loop": true, "playOnAwake": false}]}]}
         ]})";
     }
     ~SoundAssets() {
@@ -67,12 +78,20 @@ protected:
         sound = SoundManager::I();
         bgm = engine::Entik::Find("Bgm")->GetComponent<engine::AudioSource>();
         se = engine::Entik::Find("Se")->GetComponent<engine::AudioSource>();
+        draw = engine::Entik::Find("Draw")->GetComponent<engine::AudioSource>();
+    }
+    // The level of one mixed sample: the sum of what sounds now.
+    float Level() {
+        float out[2] = {0, 0};
+        rt.Module<engine::AudioSystem>().mixer().Mix(out, 1);
+        return out[0];
     }
     SoundAssets assets;
     engine::Runtime rt;
     SoundManager* sound = nullptr;
     engine::AudioSource* bgm = nullptr;
     engine::AudioSource* se = nullptr;
+    engine::AudioSource* draw = nullptr;
 };
 
 TEST_F(SoundManagerTest, NothingSoundsBeforeSetup) {
@@ -90,14 +109,59 @@ TEST_F(SoundManagerTest, NothingSoundsBeforeSetup) {
 
 TEST_F(SoundManagerTest, EffectsOverlapAndAnIndexAtTheClipCountPlaysNothing) {
     sound->Setup(true);
-    sound->PlaySe(5);  // one past the last kSe
+    sound->PlaySe(kEffectCount);  // one past the last clip
     EXPECT_FALSE(se->isPlaying());
     sound->PlaySe(kSe::Bomb);
     rt.Frame();
     sound->PlaySe(kSe::Knife);
     EXPECT_EQ(se->playingOneShotCount(), 2);
-    sound->PlaySe(5);
+    sound->PlaySe(kEffectCount);
     EXPECT_EQ(se->playingOneShotCount(), 2);
+}
+
+TEST_F(SoundManagerTest, EveryButtonClicksAfterItsOwnActionAndOnlyWithSoundOn) {
+    sound->Setup(true);
+    auto* button = engine::Entik::Create("Button")->AddComponent<engine::Button>();
+    button->Press();
+    EXPECT_NEAR(Level(), LevelOf(kSe::Click), 1e-3f);  // 16-bit files
+    rt.RunFrames(10);
+    ASSERT_FALSE(se->isPlaying());
+
+    // A button that switches sound off is silent; the one that switches it on again clicks.
+    button->onClick().AddListener([] { SoundManager::Toggle(); });
+    button->Press();
+    EXPECT_FALSE(SoundManager::GetEnable());
+    EXPECT_FALSE(se->isPlaying());
+    button->Press();
+    EXPECT_TRUE(SoundManager::GetEnable());
+    EXPECT_NEAR(Level(), LevelOf(kSe::Click), 1e-3f);  // 16-bit files
+
+    // A button that cannot be pressed does not click.
+    rt.RunFrames(10);
+    button->set_interactable(false);
+    button->Press();
+    EXPECT_FALSE(se->isPlaying());
+}
+
+TEST_F(SoundManagerTest, ThePencilLoopsUntilStoppedAndNeverWithSoundOff) {
+    sound->Setup(false);
+    sound->PlayDrawSe();
+    EXPECT_FALSE(sound->IsDrawSePlaying());
+    SoundManager::SetEnable(true);
+    sound->PlayDrawSe();
+    EXPECT_NEAR(Level(), 0.5f, 1e-3f);
+    rt.RunFrames(30);  // past the loop's length
+    EXPECT_TRUE(sound->IsDrawSePlaying());
+    float at = draw->time();
+    sound->PlayDrawSe();  // a running loop is not restarted
+    EXPECT_FLOAT_EQ(draw->time(), at);
+    sound->StopDrawSe();
+    EXPECT_FALSE(sound->IsDrawSePlaying());
+    EXPECT_EQ(Level(), 0.0f);
+    // Switching sound off silences a running loop at once.
+    sound->PlayDrawSe();
+    SoundManager::Toggle();
+    EXPECT_FALSE(sound->IsDrawSePlaying());
 }
 
 TEST_F(SoundManagerTest, SoundOffSilencesLaterEffectsButLetsPlayingOnesFinish) {
