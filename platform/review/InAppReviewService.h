@@ -2,8 +2,9 @@
 // Stand-in for the platform's in-app review service: request a review flow, then launch it.
 // Each step completes on the main thread a settable time later, with no error or with the
 // error a test chose. On the desktop, launching shows a small "rate the game" card over the
-// game; the launch completes when a click closes it (or after a settable time, for runs
-// nobody clicks). One per runtime: Current().
+// game, modal like the ad cards: it takes every touch and the game's clock and sound stop under
+// it (ModalPause). The launch completes when a click closes it (or after a settable time, for
+// runs nobody clicks). One per runtime: Current().
 #include <memory>
 #include <vector>
 
