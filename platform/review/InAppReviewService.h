@@ -20,7 +20,8 @@ namespace vorro_platform {
 
 class InAppReviewService : public engine::EngineModule {
 public:
-    static constexpr int kSortingOrder = 31000;
+    // Above the ad overlay (banner included), as the system's review sheet covers the whole app.
+    static constexpr int kSortingOrder = 32500;
 
     static InAppReviewService& Current();
 

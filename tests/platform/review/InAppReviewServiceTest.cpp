@@ -13,6 +13,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "platform/admediation/AdMediationSdk.h"
 
 namespace vorro_platform {
 namespace {
@@ -115,6 +116,27 @@ TEST_F(InAppReviewServiceTest, TheCardIsModalTheGameWaitsUnderItAndGoesOnOnceItH
         EXPECT_GT(engine::Time::time(), before);
         EXPECT_FALSE(engine::UISystem::Current().IsPointerOverUi({270, 480}));
     }
+}
+
+TEST_F(InAppReviewServiceTest, TheCardCoversTheBannerToo) {
+    runtime.Module<engine::RenderSystem>().SetBackend(engine::CreateNullRenderBackend(540, 960));
+    auto& ads = AdMediationSdk::Current();
+    ads.set_initDelaySeconds(0);
+    ads.InitializeSdk();
+    runtime.Frame();
+    int clicks = 0;
+    ads.Events(AdMediationSdk::AdKind::Banner).clicked.Add([&](const std::string&, const auto&) { ++clicks; });
+    ads.CreateBanner("banner");
+    ads.ShowBanner("banner");
+    runtime.RunFrames(20);
+    engine::Vector2 banner{270, 20};  // the strip along the bottom
+    service().LaunchReviewFlow(Requested());
+    ASSERT_TRUE(service().isCardVisible());
+    engine::UISystem::Current().PointerDown(0, banner);
+    engine::UISystem::Current().PointerUp(0, banner);
+    EXPECT_EQ(clicks, 0) << "the banner took a tap through the review card";
+    runtime.Frame();
+    EXPECT_FALSE(service().isCardVisible());
 }
 
 struct ErrorCase {
