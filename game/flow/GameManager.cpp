@@ -197,23 +197,30 @@ void GameManager::OnLocatedGameController() {
     ZoLib::CallAfter(owner, 0.0f, [owner, target, self, stageNo] {
         if (!target || !self) return;
         owner->StartCoroutine(target->Prepare(stageNo, [self] {
-            if (!self) return;
-            GameManager& m = *self;
-            m._mWillPlay = true;
-            bool retry = Playing().IsRetry();
-            if (!retry && m._mOutGameManager) m._mOutGameManager->Title(!m._mBackTitle);
-            auto afterCover = [self, retry] {
-                engine::Trace::Write("stage_uncovered", {{"stage", StageNo()}});
-                // A touch during the fade may already have started play.
-                if (self && retry && self->_mWillPlay) self->WillPlay();
-            };
-            if (auto* cover = m._mSceneTransitionsController.get())
-                cover->TransitionIn(m.TransitionDuration(), afterCover);
-            else
-                afterCover();
-            engine::Trace::Write("stage_ready", {{"stage", StageNo()}, {"retry", retry}});
+            // A card that came up while the stage was being prepared keeps it covered until it
+            // closes: the title and the fade wait, as the rest of the game does under a card.
+            if (self) self->AfterCards([self] {
+                if (self) self->ShowPreparedStage();
+            });
         }));
     });
+}
+
+void GameManager::ShowPreparedStage() {
+    engine::Ref<GameManager> self(this);
+    _mWillPlay = true;
+    bool retry = Playing().IsRetry();
+    if (!retry && _mOutGameManager) _mOutGameManager->Title(!_mBackTitle);
+    auto afterCover = [self, retry] {
+        engine::Trace::Write("stage_uncovered", {{"stage", StageNo()}});
+        // A touch during the fade may already have started play.
+        if (self && retry && self->_mWillPlay) self->WillPlay();
+    };
+    if (auto* cover = _mSceneTransitionsController.get())
+        cover->TransitionIn(TransitionDuration(), afterCover);
+    else
+        afterCover();
+    engine::Trace::Write("stage_ready", {{"stage", StageNo()}, {"retry", retry}});
 }
 
 void GameManager::TouchStart(const ZoLib::UserInputController::TouchData& touchData) {
@@ -339,8 +346,27 @@ engine::Routine GameManager::ReviewSequence() {
     auto request = review.RequestReviewFlow();
     while (!request->isDone()) co_await engine::NextFrame{};
     if (request->error() != vorro_platform::ReviewErrorCode::NoError || !request->GetResult()) co_return;
+    // One card at a time: the review waits for an ad on screen to close.
+    while (IsCardUp()) co_await engine::NextFrame{};
     auto launch = review.LaunchReviewFlow(*request->GetResult());
     while (!launch->isDone()) co_await engine::NextFrame{};
+}
+
+bool GameManager::IsCardUp() {
+    auto* ads = ZoLib::AdManager::I();
+    return (ads && ads->IsShowingFullscreenAd()) || vorro_platform::InAppReviewService::Current().isCardVisible();
+}
+
+void GameManager::AfterCards(std::function<void()> then) {
+    if (IsCardUp())
+        StartCoroutine(WaitForCards(std::move(then)));
+    else
+        then();
+}
+
+engine::Routine GameManager::WaitForCards(std::function<void()> then) {
+    while (IsCardUp()) co_await engine::NextFrame{};
+    then();
 }
 
 void GameManager::GameOver() {
@@ -390,7 +416,10 @@ void GameManager::PlayStageWithAd() {
     ads->delegateDidCloseInterstitial += [self](bool /*isError*/) {
         if (self) self->PlayStage();
     };
-    ads->ShowInterstitial();
+    // One card at a time: the ad waits for the review card to close.
+    AfterCards([] {
+        if (auto* ads = ZoLib::AdManager::I()) ads->ShowInterstitial();
+    });
 }
 
 void GameManager::PlayNextStage_Debug() {

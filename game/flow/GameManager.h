@@ -3,6 +3,7 @@
 // controller prepare it, shows the title, starts play at the first touch, and follows the
 // controller's published status to drive the screens, save progress and coins, report to
 // analytics, show ads and ask for a store review. Every stage change goes through the cover.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,13 @@ private:
     void ShowReviewIfNeed();
     void RequestReview();
     engine::Routine ReviewSequence();
+    // The title and the fade of a stage its controller has prepared.
+    void ShowPreparedStage();
+    // An ad or the review card is on screen. A second card, and the game under the first, wait
+    // until it has closed: AfterCards runs `then` at once when no card is up, else once none is.
+    static bool IsCardUp();
+    void AfterCards(std::function<void()> then);
+    engine::Routine WaitForCards(std::function<void()> then);
     void SendEvent(const std::string& name, const std::vector<std::string>& keys,
                    const std::vector<ZoLib::AnalyticsValue>& values) const;
     float TransitionDuration() const;

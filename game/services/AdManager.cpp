@@ -292,6 +292,10 @@ void AdManager::ShowRewarded() {
     TheSdk().ShowRewardedAd(RewardedId());
 }
 
+bool AdManager::IsShowingFullscreenAd() const {
+    return TheSdk().isFullscreenShowing();
+}
+
 void AdManager::LoadRewarded() {
     if (RewardedId().empty()) return;
     TheSdk().LoadRewardedAd(RewardedId());

@@ -47,6 +47,8 @@ public:
     void ShowInterstitial();
     bool CanShowRewarded();
     void ShowRewarded();
+    // An interstitial or rewarded ad is on screen, over the whole game.
+    bool IsShowingFullscreenAd() const;
 
     void LoadInterstitial();
     void LoadRewarded();

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "platform/admediation/AdOverlay.h"
+#include "platform/system/ModalPause.h"
 
 namespace vorro_platform {
 namespace {
@@ -438,16 +438,10 @@ void AdMediationSdk::EndShow() {
 
 // A fullscreen ad takes the device over: the game's clock and its sound stop until it closes.
 void AdMediationSdk::PauseGame(bool pause) {
-    if (pause == gamePaused_) return;
-    gamePaused_ = pause;
-    if (pause) {
-        savedTimeScale_ = engine::Time::timeScale();
-        engine::Time::set_timeScale(0.0f);
-    } else if (engine::Time::timeScale() == 0.0f) {
-        engine::Time::set_timeScale(savedTimeScale_);
-    }
-    if (auto* audio = engine::Runtime::Current().FindModule<engine::AudioSystem>())
-        audio->mixer().set_paused(pause);
+    if (pause)
+        ModalPause::Current().Hold(this);
+    else
+        ModalPause::Current().Release(this);
 }
 
 // ---- Previews -------------------------------------------------------------------------------

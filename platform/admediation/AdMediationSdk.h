@@ -239,8 +239,6 @@ private:
     std::unordered_map<std::string, Unit> units_;
     std::vector<std::string> unitOrder_;  // creation order, so events fire in a fixed order
     std::optional<Showing> showing_;
-    float savedTimeScale_ = 1.0f;
-    bool gamePaused_ = false;
     int viewCreations_ = 0;
     int loadRequests_[4] = {0, 0, 0, 0};
     int shows_[4] = {0, 0, 0, 0};

@@ -104,8 +104,10 @@ bool AdOverlay::EnsureRoot() {
     scaler->set_uiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
     scaler->set_referenceResolution({750, 1334});
     scaler->set_matchWidthOrHeight(0.0f);
-    // Taps on an ad must work even over a scene without its own pointer routing.
-    if (!engine::EventSystem::current()) root->AddComponent<engine::EventSystem>();
+    // The overlay routes its own taps. It outlives the scene it was made over (often the consent
+    // scene, which has an event system of its own): borrowing that scene's routing would leave
+    // every later card's buttons dead once the scene unloads.
+    root->AddComponent<engine::EventSystem>();
     root_ = root;
     safeArea_ = Stretch("SafeArea", root->transform());
     auto* shield = Stretch("TouchShield", root->transform());

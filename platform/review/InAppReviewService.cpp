@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/system/ModalPause.h"
 
 namespace vorro_platform {
 namespace {
@@ -94,7 +95,8 @@ void InAppReviewService::ShowCard() {
     scaler->set_uiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
     scaler->set_referenceResolution({750, 1334});
     scaler->set_matchWidthOrHeight(0.0f);
-    if (!engine::EventSystem::current()) root->AddComponent<engine::EventSystem>();
+    // Its own pointer routing: the card must take its taps whatever scene comes or goes under it.
+    root->AddComponent<engine::EventSystem>();
 
     // The dim takes every touch so none reaches the game; a click anywhere closes the card.
     auto* dim = engine::Entik::Create("Dim", root->transform())->AddComponent<engine::RectTransform>();
@@ -113,11 +115,14 @@ void InAppReviewService::ShowCard() {
     AddLabel(t, "Prompt", "Rate the game", 28, kInk, {0, -70}, {520, 44});
     AddLabel(t, "Hint", "(click to close)", 22, Color{kInk.r, kInk.g, kInk.b, 0.6f}, {0, -112}, {520, 34});
     card_ = root;
+    // Modal, as the system's review sheet is: the game waits under it until it closes.
+    ModalPause::Current().Hold(this);
 }
 
 void InAppReviewService::CloseCard() {
     if (auto* root = card_.get()) engine::Object::Destroy(root);
     card_ = {};
+    if (engine::Runtime::HasCurrent()) ModalPause::Current().Release(this);
     FinishLaunch();
 }
 

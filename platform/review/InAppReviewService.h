@@ -2,8 +2,9 @@
 // Stand-in for the platform's in-app review service: request a review flow, then launch it.
 // Each step completes on the main thread a settable time later, with no error or with the
 // error a test chose. On the desktop, launching shows a small "rate the game" card over the
-// game; the launch completes when a click closes it (or after a settable time, for runs
-// nobody clicks). One per runtime: Current().
+// game, modal like the ad cards: it takes every touch and the game's clock and sound stop under
+// it (ModalPause). The launch completes when a click closes it (or after a settable time, for
+// runs nobody clicks). One per runtime: Current().
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace vorro_platform {
 
 class InAppReviewService : public engine::EngineModule {
 public:
-    static constexpr int kSortingOrder = 31000;
+    // Above the ad overlay (banner included), as the system's review sheet covers the whole app.
+    static constexpr int kSortingOrder = 32500;
 
     static InAppReviewService& Current();
 

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Entik.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/RectTransform.h"
@@ -198,6 +202,34 @@ TEST_F(AdOverlayTest, AWiderScreenKeepsTheCardsLayout) {
     EXPECT_NEAR(close.y, 2340 - (20 + 48) * 1.44f, 2.0f);
     Tap(close);
     EXPECT_EQ(events.back(), "interstitial:hidden");
+}
+
+// The overlay is made for the first ad it shows and kept across scene loads. A banner shown over
+// a scene with its own pointer routing (the consent scene) must not leave the overlay relying on
+// that scene's event system: once the scene is gone, a card shown later still takes its taps.
+TEST_F(AdOverlayTest, ACardShownAfterTheBannersSceneHasGoneStillClosesByItsButton) {
+    auto* script =
+        rt.Module<engine::InputSystem>().SetBackend(std::make_unique<engine::ScriptedInput>());
+    engine::Scene* first = engine::SceneManager::CreateScene("First");
+    engine::SceneManager::SetActiveScene(first);
+    engine::Entik::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    sdk().CreateBanner("banner");
+    sdk().ShowBanner("banner");
+    rt.Frame();
+    engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene("Second"));
+    engine::SceneManager::UnloadSceneAsync(first);
+    rt.RunFrames(2);
+    ASSERT_EQ(engine::SceneManager::GetSceneByName("First"), nullptr);
+
+    Show(Kind::Interstitial);
+    rt.RunFrames(10);
+    ASSERT_TRUE(sdk().overlay()->isCloseVisible());
+    engine::Vector2 close = Centre(sdk().overlay()->closeButton());
+    long long f = rt.time().frameCount + 1;
+    script->MouseDown(f, close).MouseUp(f + 1, close);
+    rt.RunFrames(3);
+    EXPECT_FALSE(sdk().isFullscreenShowing());
+    EXPECT_EQ(events, std::vector<std::string>{"interstitial:hidden"});
 }
 
 }  // namespace

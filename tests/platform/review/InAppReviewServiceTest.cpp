@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Entik.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
+#include "platform/admediation/AdMediationSdk.h"
 
 namespace vorro_platform {
 namespace {
@@ -69,6 +75,68 @@ TEST_F(InAppReviewServiceTest, TheCardIsASmallRateTheGamePanelOverTheGame) {
     EXPECT_GT(centre.r, 200) << "the cream card in the middle";
     auto corner = frame.GetPixel(10, 10);
     EXPECT_LT(corner.r, 60) << "dimmed around it";
+}
+
+// However the card goes, the game it covered goes on at its own pace.
+TEST_F(InAppReviewServiceTest, TheCardIsModalTheGameWaitsUnderItAndGoesOnOnceItHasGone) {
+    runtime.Module<engine::RenderSystem>().SetBackend(engine::CreateNullRenderBackend(540, 960));
+    auto& audio = runtime.Module<engine::AudioSystem>();
+    audio.OpenDevice(engine::AudioDeviceKind::Null);
+    struct Way {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"a click", [&] { ClickCard(); }},
+        {"by itself", [&] { service().set_cardAutoCloseSeconds(0.0f); }},
+        {"destroyed with its scene", [&] { engine::Object::Destroy(service().card()); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        service().set_cardAutoCloseSeconds(-1.0f);
+        engine::Time::set_timeScale(0.5f);
+        auto launch = service().LaunchReviewFlow(Requested());
+        ASSERT_TRUE(service().isCardVisible());
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        EXPECT_TRUE(audio.mixer().paused());
+        double before = engine::Time::time();
+        runtime.RunFrames(30);
+        EXPECT_EQ(engine::Time::time(), before) << "game time stood still under the card";
+        // Every touch lands on the card, none on the game.
+        for (engine::Vector2 p : {engine::Vector2{5, 5}, engine::Vector2{270, 480}, engine::Vector2{535, 955}})
+            EXPECT_TRUE(engine::UISystem::Current().IsPointerOverUi(p)) << p.x << "," << p.y;
+
+        way.close();
+        ASSERT_TRUE(RunUntilDone(launch, 3));
+        runtime.Frame();
+        EXPECT_FALSE(service().isCardVisible());
+        EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+        EXPECT_FALSE(audio.mixer().paused());
+        runtime.Frame();
+        EXPECT_GT(engine::Time::time(), before);
+        EXPECT_FALSE(engine::UISystem::Current().IsPointerOverUi({270, 480}));
+    }
+}
+
+TEST_F(InAppReviewServiceTest, TheCardCoversTheBannerToo) {
+    runtime.Module<engine::RenderSystem>().SetBackend(engine::CreateNullRenderBackend(540, 960));
+    auto& ads = AdMediationSdk::Current();
+    ads.set_initDelaySeconds(0);
+    ads.InitializeSdk();
+    runtime.Frame();
+    int clicks = 0;
+    ads.Events(AdMediationSdk::AdKind::Banner).clicked.Add([&](const std::string&, const auto&) { ++clicks; });
+    ads.CreateBanner("banner");
+    ads.ShowBanner("banner");
+    runtime.RunFrames(20);
+    engine::Vector2 banner{270, 20};  // the strip along the bottom
+    service().LaunchReviewFlow(Requested());
+    ASSERT_TRUE(service().isCardVisible());
+    engine::UISystem::Current().PointerDown(0, banner);
+    engine::UISystem::Current().PointerUp(0, banner);
+    EXPECT_EQ(clicks, 0) << "the banner took a tap through the review card";
+    runtime.Frame();
+    EXPECT_FALSE(service().isCardVisible());
 }
 
 struct ErrorCase {
