@@ -1,10 +1,18 @@
 // The vorro program itself: its first scene, --record, and scripts replayed at other screens.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
+#include <thread>
 
+#include "engine/storage/PlayerPrefsStore.h"
 #include "tests/app/PlayerRun.h"
 
 namespace {
@@ -117,6 +125,121 @@ TEST(Record, TheRecordingKeepsTheStartingScreenWhileTheGameRendersAtEightTenths)
     auto small = run.Run("--headless --renderer null --scene Root --frames 500 --size 540x960 --input rec.json "
                          "--trace trace.jsonl", kOffline);
     EXPECT_TRUE(small.HasEvent("show_clear", "stage", 1));
+}
+
+// Stage 1's solution re-stamped to start at frame 90 of a run from the root scene.
+void WriteStageOneFromRoot(const PlayerRun& run) {
+    auto solution = nlohmann::json::parse(PlayerRun::Read(Solution(1)));
+    long long shift = 90 - solution["events"][0]["frame"].get<long long>();
+    for (auto& e : solution["events"]) e["frame"] = e["frame"].get<long long>() + shift;
+    run.Write("stage1.json", solution.dump());
+}
+
+long long FrameOf(const RunResult& r, const std::string& event, const std::string& key, const nlohmann::json& value) {
+    for (auto& line : r.trace)
+        if (line.value("event", "") == event && line.contains(key) && line[key] == value) return line["frame"];
+    return -1;
+}
+
+// What the next launch finds in the run's store file.
+int SavedInt(const PlayerRun& run, const std::string& key) {
+    engine::PlayerPrefsStore store(run.dir / "data" / "playerprefs.sqlite");
+    return store.GetInt(key, -1);
+}
+
+// The program started in the background, killed with SIGKILL once its trace shows `until`.
+struct KilledRun {
+    bool killed = false;
+    std::vector<nlohmann::json> trace;
+};
+
+KilledRun RunAndKill(const PlayerRun& run, const std::string& args, const std::string& prefix,
+                     const std::function<bool(const std::vector<nlohmann::json>&)>& until) {
+    std::string command = "cd '" + run.dir.string() + "' && exec " + prefix + " '" + PlayerRun::Binary() + "' " +
+                          args + " --data-dir '" + (run.dir / "data").string() + "' > output.txt 2>&1";
+    KilledRun result;
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return result;
+    auto readTrace = [&] {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(run.dir / "trace.jsonl");
+        std::string line;
+        // A line still being written is left for the next look.
+        while (std::getline(in, line) && !in.eof())
+            if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    };
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            break;
+        }
+        if (until(readTrace())) {
+            kill(pid, SIGKILL);
+            result.killed = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (pid > 0) {
+        if (!result.killed) kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    result.trace = readTrace();
+    return result;
+}
+
+bool Has(const std::vector<nlohmann::json>& trace, const std::string& event) {
+    for (auto& line : trace)
+        if (line.value("event", "") == event) return true;
+    return false;
+}
+
+// A clear is paid in the same commit that saves it: the program ended in the second between
+// "Clear" and the clear screen, by a clean exit or by a kill, leaves the stage cleared and its
+// 10 coins paid.
+TEST(Program, EndedBetweenClearAndTheClearScreenKeepsTheClearAndItsCoins) {
+    PlayerRun run;
+    WriteStageOneFromRoot(run);
+    const std::string common = "--headless --scene Root --input stage1.json --trace trace.jsonl";
+    auto whole = run.Run(common + " --renderer null --frames 500", kOffline);
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    long long clear = FrameOf(whole, "status", "value", "Clear");
+    long long shown = FrameOf(whole, "show_clear", "stage", 1);
+    ASSERT_GT(clear, 0);
+    ASSERT_GT(shown, clear + 30);
+
+    // A clean exit half-way through the result delay.
+    std::filesystem::remove_all(run.dir / "data");
+    auto quit = run.Run(common + " --renderer null --frames " + std::to_string(clear + 30), kOffline);
+    ASSERT_EQ(quit.exitCode, 0) << quit.output;
+    EXPECT_FALSE(quit.HasEvent("show_clear"));
+    EXPECT_EQ(SavedInt(run, "is_clear_1"), 1);
+    EXPECT_EQ(SavedInt(run, "has_coin"), 10);
+
+    // A kill right after the frame that decided the clear. A screenshot of every frame slows
+    // the frames down and puts a line in the trace after each one.
+    std::filesystem::remove_all(run.dir / "data");
+    std::filesystem::remove(run.dir / "trace.jsonl");
+    auto killed = RunAndKill(
+        run, common + " --size 270x480 --renderer software --screenshot-every 1 --screenshot-dir shots --frames 500", kOffline,
+        [](const std::vector<nlohmann::json>& trace) {
+            bool cleared = false;
+            for (auto& line : trace) {
+                if (line.value("event", "") == "status" && line.value("value", "") == "Clear") cleared = true;
+                else if (cleared && line.value("event", "") == "screenshot") return true;
+            }
+            return false;
+        });
+    ASSERT_TRUE(killed.killed) << PlayerRun::Read(run.Path("output.txt"));
+    ASSERT_FALSE(Has(killed.trace, "show_clear")) << "the kill came after the clear screen";
+    EXPECT_EQ(SavedInt(run, "is_clear_1"), 1);
+    EXPECT_EQ(SavedInt(run, "has_coin"), 10);
 }
 
 }  // namespace
