@@ -242,4 +242,36 @@ TEST(Program, EndedBetweenClearAndTheClearScreenKeepsTheClearAndItsCoins) {
     EXPECT_EQ(SavedInt(run, "has_coin"), 10);
 }
 
+// A data folder the program may read but not write (a read-only folder and file) still shows
+// the saved progress: the game resumes after the last cleared stage and says why it cannot save.
+TEST(Program, AReadOnlyDataFolderStillResumesTheSavedProgress) {
+    PlayerRun run;
+    namespace fs = std::filesystem;
+    {
+        engine::PlayerPrefsStore store(run.dir / "data" / "playerprefs.sqlite");
+        for (int stage = 1; stage <= 3; ++stage) store.SetInt("is_clear_" + std::to_string(stage), 1);
+        store.SetInt("has_coin", 30);
+        store.SetInt("first_launch", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    for (auto& entry : fs::directory_iterator(run.dir / "data")) fs::permissions(entry.path(), readOnly);
+    fs::permissions(run.dir / "data", readOnly | exec);
+    fs::permissions(run.dir, fs::perms::all);
+    // Root writes through any mode: the program runs as an ordinary user instead.
+    std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    auto r = run.Run("--headless --renderer null --frames 400 --trace trace.jsonl", as + kOffline);
+    fs::permissions(run.dir / "data", fs::perms::owner_all);
+
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.HasEvent("resume_stage", "stage", 4)) << r.output;
+    EXPECT_TRUE(r.HasEvent("stage_ready", "stage", 4)) << r.output;
+    EXPECT_NE(r.output.find("cannot write " + (run.dir / "data" / "playerprefs.sqlite").string()), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("unreadable"), std::string::npos) << r.output;
+    engine::PlayerPrefsStore store(run.dir / "data" / "playerprefs.sqlite");
+    EXPECT_EQ(store.GetInt("has_coin"), 30);
+}
+
 }  // namespace
