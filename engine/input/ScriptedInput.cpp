@@ -110,15 +110,21 @@ ScriptedInputLoad ScriptedInput::Parse(const std::string& jsonText, const std::s
         else
             Log::Error(source + ": screen: expected [width, height] in pixels; ignored");
     }
+    std::vector<Entry> entries;
+    entries.reserve(events->size());
     for (size_t i = 0; i < events->size(); ++i) {
         long long frame = 0;
         InputEvent e;
         std::string problem;
         if (ReadEvent((*events)[i], frame, e, problem))
-            script->Add(frame, e);
+            entries.push_back(Entry{frame, e});
         else
             Log::Error(source + ": events[" + std::to_string(i) + "]" + problem + "; event skipped");
     }
+    // One sort for the whole file: inserting each event in place costs a move of every later
+    // event, which for a file written newest first grows with the square of its length.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+    script->entries_ = std::move(entries);
     return {std::move(script), ""};
 }
 

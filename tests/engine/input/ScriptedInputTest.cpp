@@ -5,6 +5,13 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -52,6 +59,46 @@ TEST(ScriptedInputTest, FileEventsReachTheirFramesInFileOrderWithinAFrame) {
     EXPECT_EQ(f5[0].button, 1);
     EXPECT_TRUE(s.finished());
 }
+
+// Files need not be sorted: whatever their order, events reach their frames, and events of one
+// frame keep their order in the file. Each event carries its place in the file as its x.
+struct FileOrder {
+    const char* name;
+    std::vector<long long> (*frames)(int count);
+};
+
+class ScriptedInputFileOrderTest : public ::testing::TestWithParam<FileOrder> {};
+
+TEST_P(ScriptedInputFileOrderTest, EventsComeOutByFrameAndInFileOrderWithinAFrame) {
+    const int count = 3000;
+    auto frames = GetParam().frames(count);
+    nlohmann::json doc = {{"events", nlohmann::json::array()}};
+    for (int i = 0; i < count; ++i)
+        doc["events"].push_back({{"frame", frames[i]}, {"type", "mouse_move"}, {"x", i}, {"y", 0}});
+    auto load = ScriptedInput::Parse(doc.dump());
+    ASSERT_TRUE(load) << load.error;
+
+    std::vector<std::pair<long long, int>> expected;
+    for (int i = 0; i < count; ++i) expected.emplace_back(frames[i], i);
+    std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<std::pair<long long, int>> given;
+    for (long long frame = 1; !load.input->finished(); ++frame)
+        for (auto& e : PollFrame(*load.input, frame)) given.emplace_back(frame, static_cast<int>(e.position.x));
+    EXPECT_EQ(given, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ScriptedInputFileOrderTest,
+    ::testing::Values(
+        FileOrder{"Ascending", [](int n) { std::vector<long long> f; for (int i = 0; i < n; ++i) f.push_back(1 + i / 3); return f; }},
+        FileOrder{"Descending", [](int n) { std::vector<long long> f; for (int i = 0; i < n; ++i) f.push_back(1 + (n - i) / 3); return f; }},
+        FileOrder{"Mixed", [](int n) {
+            std::mt19937 random(11);
+            std::vector<long long> f;
+            for (int i = 0; i < n; ++i) f.push_back(1 + static_cast<long long>(random() % 500));
+            return f;
+        }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptedInputTest, EventsOfFramesAlreadyPassedGoOutWithTheNextPoll) {
     ScriptedInput s;
