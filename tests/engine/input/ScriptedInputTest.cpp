@@ -139,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEvent{R"({"frame": 1, "type": "mouse_down", "x": 1, "y": 1, "button": 5})",
                                "events[0].button:"},
                       BadEvent{R"({"frame": 1, "type": "touch_up", "x": 1, "y": 1, "finger": -1})",
-                               "events[0].finger:"}));
+                               "events[0].finger:"},
+                      // Beyond a float, or far enough that fitting it to a screen could overflow.
+                      BadEvent{R"({"frame": 1, "type": "mouse_down", "x": 1e39, "y": 1})",
+                               "events[0].x: 1e+39 pixels is beyond any screen"},
+                      BadEvent{R"({"frame": 1, "type": "touch_move", "x": 1, "y": -1e300})", "events[0].y:"},
+                      BadEvent{R"({"frame": 1, "type": "mouse_move", "x": 3e38, "y": 1})", "events[0].x:"},
+                      BadEvent{R"({"frame": 1, "type": "mouse_move", "x": 1000000.5, "y": 1})", "events[0].x:"}));
 
 TEST(ScriptedInputTest, UnusableFilesAreRefusedWithAReason) {
     EXPECT_NE(ScriptedInput::Parse("{not json", "a.json").error.find("a.json: not valid JSON"), std::string::npos);
@@ -154,11 +160,25 @@ TEST(ScriptedInputTest, UnusableFilesAreRefusedWithAReason) {
 }
 
 TEST(ScriptedInputTest, BadScreenSizeIsIgnoredWithAnError) {
+    for (const char* screen : {"[0, 5]", "[540, -960]", "[1e39, 960]", "[540, 2e6]", "[\"540\", 960]"}) {
+        LogCapture log;
+        auto load = ScriptedInput::Parse(std::string(R"({"screen": )") + screen + R"(, "events": []})", "c.json");
+        ASSERT_TRUE(load) << screen;
+        EXPECT_FALSE(load.input->screenSize()) << screen;
+        EXPECT_TRUE(log.Contains("c.json: screen:")) << screen;
+    }
+}
+
+TEST(ScriptedInputTest, PositionsFarOffTheScreenUpToTheLimitPlay) {
     LogCapture log;
-    auto load = ScriptedInput::Parse(R"({"screen": [0, 5], "events": []})", "c.json");
+    auto load = ScriptedInput::Parse(R"({"screen": [1000000, 960], "events": [
+        {"frame": 1, "type": "mouse_move", "x": -1000000, "y": 1000000}]})");
     ASSERT_TRUE(load);
-    EXPECT_FALSE(load.input->screenSize());
-    EXPECT_TRUE(log.Contains("c.json: screen:"));
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(load.input->screenSize(), Vector2(1.0e6f, 960));
+    auto f1 = PollFrame(*load.input, 1);
+    ASSERT_EQ(f1.size(), 1u);
+    EXPECT_EQ(f1[0].position, Vector2(-1.0e6f, 1.0e6f));
 }
 
 TEST(ScriptedInputTest, LoadsFromAFile) {

@@ -242,6 +242,30 @@ TEST(Program, EndedBetweenClearAndTheClearScreenKeepsTheClearAndItsCoins) {
     EXPECT_EQ(SavedInt(run, "has_coin"), 10);
 }
 
+// A script position beyond any screen is refused with a line naming it; the trace stays valid
+// JSON, and the events that can play still do.
+TEST(Program, AScriptPositionBeyondAnyScreenIsRefusedAndTheTraceStaysJson) {
+    PlayerRun run;
+    run.Write("far.json", R"({"screen": [540, 960], "events": [
+        {"frame": 5, "type": "mouse_down", "x": 1e39, "y": 500},
+        {"frame": 6, "type": "mouse_up", "x": 270, "y": -1e39},
+        {"frame": 10, "type": "mouse_down", "x": 270, "y": 480},
+        {"frame": 11, "type": "mouse_up", "x": 270, "y": 480}]})");
+    RunResult r;
+    ASSERT_NO_THROW(r = run.Run("--headless --renderer null --scene VorroStage --frames 30 --input far.json "
+                                "--trace trace.jsonl"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("far.json: events[0].x: 1e+39 pixels is beyond any screen"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("far.json: events[1].y:"), std::string::npos) << r.output;
+    int began = 0;
+    for (auto& line : r.trace) {
+        if (line.value("event", "") != "touch_began") continue;
+        ++began;
+        EXPECT_TRUE(line["x"].is_number() && line["y"].is_number()) << line.dump();
+    }
+    EXPECT_EQ(began, 1);
+}
+
 // A data folder the program may read but not write (a read-only folder and file) still shows
 // the saved progress: the game resumes after the last cleared stage and says why it cannot save.
 TEST(Program, AReadOnlyDataFolderStillResumesTheSavedProgress) {
