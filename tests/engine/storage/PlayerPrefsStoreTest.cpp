@@ -399,6 +399,7 @@ struct UnwritableCase {
     fs::perms file;
     bool fullDisk;      // no byte can be added to any file (the file size limit at 0)
     bool logLeftOver;   // the last saves are still in the log beside the file (a killed writer)
+    bool whilePlaying = false;  // the disk fills after the store has been opened
 };
 
 class PlayerPrefsStoreUnwritableTest : public PlayerPrefsStoreTest,
@@ -436,15 +437,17 @@ TEST_P(PlayerPrefsStoreUnwritableTest, ShowsTheSavedValuesAndWritesTheChangesOnc
         // Root writes through any mode: the program runs as an ordinary user instead. The size
         // limit holds for root too (and stays the parent's to lift).
         if (!c.fullDisk && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(4);
-        if (c.fullDisk) {
+        auto fill = [] {
             signal(SIGXFSZ, SIG_IGN);
             rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 0;
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(5);
-        }
+        };
+        if (c.fullDisk && !c.whilePlaying) fill();
         LogCapture log;
         PlayerPrefsStore store(file());
+        if (c.whilePlaying) fill();
         self.Report(store.GetInt("has_coin", -1));
         self.Report(store.GetInt("is_clear_3", -1));
         self.Report(store.GetString("dl_version") == "1.0.0");
@@ -511,7 +514,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, PlayerPrefsStoreUnwritableTest,
                                            UnwritableCase{"ReadOnlyFile", kOpenFolder, kReadOnly, false, false},
                                            UnwritableCase{"ReadOnlyWithTheLogLeft", kReadOnlyFolder, kReadOnly, false, true},
                                            UnwritableCase{"FullDisk", kOpenFolder, kOpenFile, true, false},
-                                           UnwritableCase{"FullDiskWithTheLogLeft", kOpenFolder, kOpenFile, true, true}),
+                                           UnwritableCase{"FullDiskWithTheLogLeft", kOpenFolder, kOpenFile, true, true},
+                                           UnwritableCase{"DiskFullWhilePlaying", kOpenFolder, kOpenFile, true, false, true}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
