@@ -1,12 +1,14 @@
 // Costs of the per-frame helpers: tweens advancing, a shake, event streams notifying, and the
-// input system folding a frame of events.
+// input system folding a frame of events, and reading a scripted input file.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Entik.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/reactive/Subject.h"
 #include "engine/tween/Tweens.h"
@@ -97,5 +99,27 @@ void BM_InputFrameDrag(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InputFrameDrag);
+
+// Reading a scripted input file of N events, written oldest first (as --record writes them) or
+// newest first.
+std::string ScriptText(int count, bool newestFirst) {
+    std::string text = "{\"screen\": [540, 960], \"events\": [";
+    for (int i = 0; i < count; ++i) {
+        int frame = newestFirst ? count - i : i + 1;
+        if (i) text += ",";
+        text += "{\"frame\": " + std::to_string(frame) + ", \"type\": \"mouse_move\", \"x\": 41.4, \"y\": 559.1}";
+    }
+    return text + "]}";
+}
+
+void BM_ScriptedInputParse(benchmark::State& state) {
+    std::string text = ScriptText(static_cast<int>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        auto load = engine::ScriptedInput::Parse(text);
+        benchmark::DoNotOptimize(load.input);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScriptedInputParse)->ArgsProduct({{20000, 200000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

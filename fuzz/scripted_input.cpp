@@ -1,4 +1,6 @@
-// Scripted input files (--input): parsed and played back over a few frames.
+// Scripted input files (--input): parsed and played back over a few frames. Every position
+// given out is a finite number of pixels within the script's limit.
+#include <cmath>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -11,5 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!load.input) return 0;
     std::vector<engine::InputEvent> events;
     for (long long frame = 1; frame <= 64; ++frame) load.input->Poll(frame, events);
+    for (const auto& e : events)
+        if (!(std::abs(e.position.x) <= engine::ScriptedInput::kMaxPixels) ||
+            !(std::abs(e.position.y) <= engine::ScriptedInput::kMaxPixels))
+            __builtin_trap();
     return 0;
 }

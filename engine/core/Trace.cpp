@@ -1,5 +1,6 @@
 #include "engine/core/Trace.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -57,9 +58,15 @@ void TraceLog::Write(const std::string& event, const std::vector<TraceField>& fi
                 if constexpr (std::is_same_v<V, std::string>) line += "\"" + Trace::Escape(v) + "\"";
                 else if constexpr (std::is_same_v<V, bool>) line += v ? "true" : "false";
                 else if constexpr (std::is_same_v<V, double>) {
-                    char buf[32];
-                    std::snprintf(buf, sizeof buf, "%.6g", v);
-                    line += buf;
+                    // JSON has no infinity or NaN: such a value is written as null, as
+                    // JavaScript writes it, so the line stays valid.
+                    if (!std::isfinite(v)) {
+                        line += "null";
+                    } else {
+                        char buf[32];
+                        std::snprintf(buf, sizeof buf, "%.6g", v);
+                        line += buf;
+                    }
                 } else line += std::to_string(v);
             },
             f.value);

@@ -1,6 +1,7 @@
 #pragma once
 // The --trace file: one JSON object per line for each notable event, with the frame number
-// and game time, for tests and tools to read. Writes nothing until a file is opened.
+// and game time, for tests and tools to read. Writes nothing until a file is opened. A number
+// that is not finite is written as null, so every line is valid JSON.
 //
 //   Trace::Write("status", {{"value", "Clear"}});
 //   -> {"frame":120,"t":2.000,"event":"status","value":"Clear"}

@@ -1,6 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -57,6 +58,11 @@ bool ReadEvent(const nlohmann::json& j, long long& frame, InputEvent& e, std::st
                 problem = std::string(".") + axis + ": expected a number of pixels";
                 return false;
             }
+            if (!(std::abs(v->get<double>()) <= ScriptedInput::kMaxPixels)) {
+                problem = std::string(".") + axis + ": " + v->dump() + " pixels is beyond any screen (at most " +
+                          std::to_string(static_cast<long long>(ScriptedInput::kMaxPixels)) + " either way)";
+                return false;
+            }
             (axis[0] == 'x' ? e.position.x : e.position.y) = v->get<float>();
         }
     }
@@ -104,21 +110,29 @@ ScriptedInputLoad ScriptedInput::Parse(const std::string& jsonText, const std::s
 
     auto script = std::make_unique<ScriptedInput>();
     if (auto screen = doc.find("screen"); screen != doc.end()) {
-        if (screen->is_array() && screen->size() == 2 && (*screen)[0].is_number() && (*screen)[1].is_number() &&
-            (*screen)[0].get<float>() > 0 && (*screen)[1].get<float>() > 0)
+        auto pixels = [](const nlohmann::json& v) {
+            return v.is_number() && v.get<double>() > 0 && v.get<double>() <= kMaxPixels;
+        };
+        if (screen->is_array() && screen->size() == 2 && pixels((*screen)[0]) && pixels((*screen)[1]))
             script->screen_ = Vector2((*screen)[0].get<float>(), (*screen)[1].get<float>());
         else
             Log::Error(source + ": screen: expected [width, height] in pixels; ignored");
     }
+    std::vector<Entry> entries;
+    entries.reserve(events->size());
     for (size_t i = 0; i < events->size(); ++i) {
         long long frame = 0;
         InputEvent e;
         std::string problem;
         if (ReadEvent((*events)[i], frame, e, problem))
-            script->Add(frame, e);
+            entries.push_back(Entry{frame, e});
         else
             Log::Error(source + ": events[" + std::to_string(i) + "]" + problem + "; event skipped");
     }
+    // One sort for the whole file: inserting each event in place costs a move of every later
+    // event, which for a file written newest first grows with the square of its length.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+    script->entries_ = std::move(entries);
     return {std::move(script), ""};
 }
 

@@ -22,11 +22,12 @@
 //   runs after loading its first scene). Events of one frame apply in file order; the file need
 //   not be sorted.
 // - "type": mouse_move, mouse_down, mouse_up, touch_down, touch_move, touch_up or touch_cancel.
-// - "x", "y": pixels with the origin at the bottom left of the screen; required except for
-//   touch_cancel.
+// - "x", "y": pixels with the origin at the bottom left of the screen, at most kMaxPixels
+//   either way; required except for touch_cancel.
 // - "button": 0 left (the default), 1 right, 2 middle; mouse_down and mouse_up only.
 // - "finger": the finger's id, 0 or more (default 0); touch events only.
-// - "screen": optional, the screen size in pixels the positions were recorded for.
+// - "screen": optional, the screen size in pixels the positions were recorded for (each side
+//   above 0 and at most kMaxPixels).
 //
 // A file that cannot be read or parsed, or that has no "events" list, is refused with a message.
 // A bad event is skipped with one error line naming the file and the event ("events[3].x: ...");
@@ -57,6 +58,9 @@ public:
         long long frame;
         InputEvent event;
     };
+    // Far beyond any screen, and small enough that fitting a position to another screen keeps
+    // it a finite float.
+    static constexpr double kMaxPixels = 1.0e6;
 
     static ScriptedInputLoad LoadFile(const std::string& path);
     // `source` names the text in messages.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <limits>
@@ -17,16 +18,25 @@ namespace {
 // rather than failing the save at once.
 constexpr int kBusyTimeoutMs = 250;
 
-// Failures that say nothing about the file itself: waiting, memory, a full disk or an I/O
-// fault. The file is left where it is for these.
-bool IsEnvironmentFailure(int code) {
+// Failures that say nothing about the file's content: waiting, memory, a full disk, an I/O
+// fault, or a file or folder this program may not write. The file is left where it is for
+// these; the damage checks are the rest.
+bool IsEnvironmentFailure(int code, const std::filesystem::path& file) {
     switch (code & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
         case SQLITE_NOMEM:
         case SQLITE_FULL:
         case SQLITE_IOERR:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
             return true;
+        case SQLITE_CANTOPEN: {
+            // A folder or other non-file in the store's place is moved aside like a damaged file.
+            std::error_code ec;
+            return !std::filesystem::exists(file, ec) || std::filesystem::is_regular_file(file, ec);
+        }
         default:
             return false;
     }
@@ -94,6 +104,28 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
     return result;
 }
 
+bool HasLog(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto log = WithSuffix(file, "-wal");
+    return std::filesystem::is_regular_file(log, ec) && std::filesystem::file_size(log, ec) > 0;
+}
+
+// "file:" URI of a path, for the open flags that only a URI can carry.
+std::string FileUri(const std::filesystem::path& file) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 0xf];
+        }
+    }
+    return uri;
+}
+
 bool BindValue(sqlite3_stmt* stmt, int index, const PlayerPrefsStore::Value& value) {
     if (auto* i = std::get_if<int32_t>(&value))
         return sqlite3_bind_int(stmt, index, *i) == SQLITE_OK;
@@ -132,19 +164,36 @@ PlayerPrefsStore::PlayerPrefsStore(std::filesystem::path file) : file_(std::move
     auto folder = file_.parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        // Nothing saved can be there: the values start from defaults and are saved once the
+        // folder can be made.
+        writeLater_ = true;
         Log::Error("PlayerPrefs: cannot create the folder of " + file_.string() +
-                   "; values are kept in memory only");
+                   "; values are kept in memory and saved once it can be created");
         return;
     }
 
     std::optional<SqlFailure> failure;
     if (IsEmptyStore(file_)) failure = SqlFailure{SQLITE_NOTADB, "the file is empty"};
-    else failure = OpenFile();
+    else failure = OpenFile(true);
     if (!failure) return;
     const std::string reason = failure->message;
-    if (IsEnvironmentFailure(failure->code) || !std::filesystem::exists(file_, ec)) {
-        Log::Error("PlayerPrefs: cannot open " + file_.string() + " (" + reason +
-                   "); values are kept in memory only");
+    if (!std::filesystem::exists(file_, ec)) {
+        writeLater_ = true;
+        Log::Error("PlayerPrefs: cannot create " + file_.string() + " (" + reason +
+                   "); values are kept in memory and saved once it can be written");
+        return;
+    }
+    if (IsEnvironmentFailure(failure->code, file_)) {
+        // A read-only folder or file, or a full disk: what was saved is still shown, and the
+        // changes wait in memory for the file to take them.
+        if (auto unread = ReadOnly()) {
+            Log::Error("PlayerPrefs: cannot open " + file_.string() + " (" + reason + "; reading it: " +
+                       unread->message + "); values are kept in memory only");
+            return;
+        }
+        writeLater_ = true;
+        Log::Error("PlayerPrefs: cannot write " + file_.string() + " (" + reason +
+                   "); the saved values are read, and changes are kept in memory and saved once it can be written");
         return;
     }
 
@@ -154,10 +203,11 @@ PlayerPrefsStore::PlayerPrefsStore(std::filesystem::path file) : file_(std::move
                    ") and cannot be moved aside; values are kept in memory only");
         return;
     }
-    if (auto again = OpenFile()) {
-        Log::Error("PlayerPrefs: " + file_.string() + " is unreadable (" + reason +
-                   "); moved it to " + aside->string() + " but cannot create a new store (" +
-                   again->message + "); values are kept in memory only");
+    if (auto again = OpenFile(true)) {
+        writeLater_ = true;
+        Log::Error("PlayerPrefs: " + file_.string() + " is unreadable (" + reason + "); moved it to " +
+                   aside->string() + " but cannot create a new store (" + again->message +
+                   "); values are kept in memory and saved once it can be written");
         return;
     }
     Log::Error("PlayerPrefs: " + file_.string() + " is unreadable (" + reason + "); moved it to " +
@@ -173,7 +223,23 @@ void PlayerPrefsStore::CloseFile() {
     db_ = nullptr;
 }
 
-std::optional<PlayerPrefsStore::SqlFailure> PlayerPrefsStore::OpenFile() {
+std::optional<PlayerPrefsStore::SqlFailure> PlayerPrefsStore::ReadAll(
+    sqlite3* db, std::map<std::string, Value, std::less<>>& out) {
+    Statement select(db, "SELECT key, value FROM prefs");
+    if (!select.prepared()) return SqlFailure{sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        if (!key) continue;
+        // Values this store never writes (blobs, nulls, 64-bit integers) read as absent.
+        if (auto value = ReadValue(select.get(), 1))
+            out.insert_or_assign(std::string(key, sqlite3_column_bytes(select.get(), 0)), std::move(*value));
+    }
+    if (rc != SQLITE_DONE) return SqlFailure{sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+    return std::nullopt;
+}
+
+std::optional<PlayerPrefsStore::SqlFailure> PlayerPrefsStore::OpenFile(bool load) {
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -191,6 +257,8 @@ std::optional<PlayerPrefsStore::SqlFailure> PlayerPrefsStore::OpenFile() {
         sqlite3_close_v2(db);
         return failure;
     };
+    // SQLite falls back to reading a file it may not write; such a connection could never save.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only", SQLITE_READONLY);
 
     // WAL: a commit only appends to the log, so a process killed in the middle of one leaves
     // the previous commit readable. FULL: the log is flushed to disk before Save returns, so
@@ -214,23 +282,43 @@ std::optional<PlayerPrefsStore::SqlFailure> PlayerPrefsStore::OpenFile() {
         return fail();
 
     std::map<std::string, Value, std::less<>> loaded;
-    {
-        Statement select(db, "SELECT key, value FROM prefs");
-        if (!select.prepared()) return fail();
-        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-            auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-            if (!key) continue;
-            // Values this store never writes (blobs, nulls, 64-bit integers) read as absent.
-            if (auto value = ReadValue(select.get(), 1))
-                loaded.insert_or_assign(std::string(key, sqlite3_column_bytes(select.get(), 0)),
-                                        std::move(*value));
-        }
-        if (rc != SQLITE_DONE) return fail();
+    if (load) {
+        if (auto failure = ReadAll(db, loaded)) return fail(failure->message, failure->code);
     }
 
     db_ = db;
-    values_ = std::move(loaded);
+    if (load) values_ = std::move(loaded);
     return std::nullopt;
+}
+
+std::optional<PlayerPrefsStore::SqlFailure> PlayerPrefsStore::ReadOnly() {
+    auto read = [this](const std::string& name, int flags) -> std::optional<SqlFailure> {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        std::optional<SqlFailure> failure;
+        std::map<std::string, Value, std::less<>> loaded;
+        if (rc != SQLITE_OK) {
+            failure = SqlFailure{rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+        } else {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            failure = ReadAll(db, loaded);
+        }
+        sqlite3_close_v2(db);
+        if (!failure) values_ = std::move(loaded);
+        return failure;
+    };
+    auto failure = read(file_.string(), SQLITE_OPEN_READONLY);
+    // The log's index cannot be written or grown (a read-only folder, a full disk): SQLite can
+    // still read the log through an index of its own in memory.
+    if (failure)
+        failure = read(FileUri(file_) + "?readonly_shm=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    // No index file at all and none can be made. With no log left beside the file, the file
+    // alone holds every saved value: read it as unchanging. A log that is there may hold the
+    // last saves, so the file alone is not enough.
+    if (failure && !HasLog(file_))
+        failure = read(FileUri(file_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    return failure;
 }
 
 std::optional<std::filesystem::path> PlayerPrefsStore::SetAside() {
@@ -307,18 +395,32 @@ void PlayerPrefsStore::DeleteAll() {
 
 bool PlayerPrefsStore::Save() {
     if (!HasUnsavedChanges()) return true;
-    // Without a file the open has already said why; every later Save would only repeat it.
-    if (!db_) return false;
+    if (!db_) {
+        // Without a file the open has already said why; a retry that fails again stays quiet.
+        if (!writeLater_ || OpenFile(false)) return false;
+    }
 
     auto failure = Commit(deleteAllPending_, pending_);
     if (!failure) {
         pending_.clear();
         deleteAllPending_ = false;
+        if (writeLater_ || saveFailing_)
+            Log::Info("PlayerPrefs: " + file_.string() + " can be written again; the kept changes are saved");
+        writeLater_ = false;
+        saveFailing_ = false;
         return true;
     }
     // A file damaged under a running game is set aside by the next launch's check; until then
-    // the values live on in memory and later saves try again.
-    Log::Error("PlayerPrefs: saving " + file_.string() + " failed (" + failure->message + ")");
+    // the values live on in memory and later saves try again. One line per run of failures.
+    if (!saveFailing_)
+        Log::Error("PlayerPrefs: saving " + file_.string() + " failed (" + failure->message +
+                   "); the changes are kept in memory and saved again with the next save");
+    saveFailing_ = true;
+    // A file that became read-only keeps refusing this connection; a new one sees it writable again.
+    if ((failure->code & 0xff) == SQLITE_READONLY) {
+        CloseFile();
+        writeLater_ = true;
+    }
     return false;
 }
 

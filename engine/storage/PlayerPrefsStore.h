@@ -19,8 +19,11 @@ public:
 
     // Opens the store file, creating it and its folder when missing. A file that is not a
     // readable store is renamed to "<file>.corrupt-<local time>" with one error line and the
-    // store starts from defaults in a new file. When no file can be used at all (the folder
-    // cannot be written, say) the store still answers reads and writes, in memory only.
+    // store starts from defaults in a new file. A file this program may read but not write (a
+    // read-only folder or file, a full disk) is read, and changes are kept in memory; every
+    // Save tries the file again, so they are written as soon as it can take them. When the
+    // saved values cannot even be read, the store answers from memory only and never writes
+    // over that file.
     explicit PlayerPrefsStore(std::filesystem::path file);
     // Changes not yet saved are dropped, exactly as if the process had been killed.
     ~PlayerPrefsStore();
@@ -40,13 +43,13 @@ public:
     void DeleteAll();
 
     // Commits every change since the last Save in one transaction and flushes it to disk, so
-    // a saved value survives a crash or power cut. On failure logs one error line, keeps the
-    // changes pending for the next Save and answers false.
+    // a saved value survives a crash or power cut. On failure keeps the changes pending for
+    // the next Save and answers false; the first failure of a run logs one error line.
     bool Save();
     bool HasUnsavedChanges() const { return deleteAllPending_ || !pending_.empty(); }
 
     const std::filesystem::path& file() const { return file_; }
-    // False while values live in memory only because no store file could be opened.
+    // False while values live in memory only because the store file cannot be written.
     bool isPersistent() const { return db_ != nullptr; }
 
 private:
@@ -56,7 +59,11 @@ private:
     };
     using Changes = std::map<std::string, std::optional<Value>, std::less<>>;
 
-    std::optional<SqlFailure> OpenFile();
+    // Opens the file for writing; `load` replaces the values with the file's.
+    std::optional<SqlFailure> OpenFile(bool load);
+    // Reads the values of a file that cannot be opened for writing.
+    std::optional<SqlFailure> ReadOnly();
+    static std::optional<SqlFailure> ReadAll(sqlite3* db, std::map<std::string, Value, std::less<>>& out);
     std::optional<SqlFailure> Commit(bool deleteAll, const Changes& changes);
     std::optional<std::filesystem::path> SetAside();
     void CloseFile();
@@ -71,6 +78,11 @@ private:
     // Changes since the last Save; an empty optional deletes the key.
     Changes pending_;
     bool deleteAllPending_ = false;
+    // No file is open for writing, but the values are the file's (or there was no file), so
+    // Save may open it again and write the changes.
+    bool writeLater_ = false;
+    // The last Save failed and said so; the next failures stay quiet until one succeeds.
+    bool saveFailing_ = false;
 };
 
 }  // namespace engine

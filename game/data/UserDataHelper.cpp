@@ -20,6 +20,14 @@ void SaveInt(const std::string& key, int value) {
     PlayerPrefs::Save();
 }
 
+// Summed wide and held at the top of the range: a wrapped 32-bit sum would turn a huge balance
+// negative and so into 0.
+int CoinsAfter(int has, int add) {
+    int64_t sum = static_cast<int64_t>(has) + add;
+    sum = std::min<int64_t>(sum, std::numeric_limits<int32_t>::max());
+    return sum < 0 ? 0 : static_cast<int>(sum);
+}
+
 }  // namespace
 
 bool UserDataHelper::IsFirstLaunch() { return PlayerPrefs::GetInt(PlayerPrefKeys::FirstLaunch, 0) == 0; }
@@ -39,12 +47,12 @@ void UserDataHelper::AlreadyClear(int stageNo) { SaveInt(PlayerPrefKeys::Already
 
 int UserDataHelper::GetHasCoin() { return PlayerPrefs::GetInt(PlayerPrefKeys::HasCoin, 0); }
 
-void UserDataHelper::AddHasCoin(int add) {
-    // Summed wide and held at the top of the range: a wrapped 32-bit sum would turn a huge
-    // balance negative and so into 0.
-    int64_t sum = static_cast<int64_t>(GetHasCoin()) + add;
-    sum = std::min<int64_t>(sum, std::numeric_limits<int32_t>::max());
-    SaveInt(PlayerPrefKeys::HasCoin, sum < 0 ? 0 : static_cast<int>(sum));
+void UserDataHelper::AddHasCoin(int add) { SaveInt(PlayerPrefKeys::HasCoin, CoinsAfter(GetHasCoin(), add)); }
+
+void UserDataHelper::SetIsClearAndAddHasCoin(int stageNo, int add) {
+    PlayerPrefs::SetInt(PlayerPrefKeys::IsClear(stageNo), 1);
+    PlayerPrefs::SetInt(PlayerPrefKeys::HasCoin, CoinsAfter(GetHasCoin(), add));
+    PlayerPrefs::Save();
 }
 
 std::string UserDataHelper::GetDlVersion() {

@@ -26,6 +26,9 @@ public:
     static void AlreadyPlay(int stageNo);
     static bool IsFirstClear(int stageNo);
     static void AlreadyClear(int stageNo);
+    // A clear and the coins it pays, saved in one commit: an app ended between the two writes
+    // would otherwise keep the stage cleared and never pay for it.
+    static void SetIsClearAndAddHasCoin(int stageNo, int add);
 
     static int GetHasCoin();
     // Never leaves a negative balance.

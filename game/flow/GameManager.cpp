@@ -296,7 +296,10 @@ void GameManager::Clear(bool fromSkip) {
     if (_mStageEnded) return;
     int n = StageNo();
     _mStageEnded = true;
-    SetStageClearIfNeed();
+    // The coins are saved with the clear, not when the clear screen shows: a game ended in the
+    // second between would keep the stage cleared and never pay for it. The counter still
+    // counts up at the clear screen.
+    UserDataHelper::SetIsClearAndAddHasCoin(n, _ClaimCoin);
     if (UserDataHelper::IsFirstClear(n)) {
         UserDataHelper::AlreadyClear(n);
         SendEvent(ZoLib::AnalyticsEventKey::LevelComplete, GetDefaultInGameAnalyticsKeys(),
@@ -309,7 +312,6 @@ void GameManager::Clear(bool fromSkip) {
 
 void GameManager::ShowClear() {
     ShowReviewIfNeed();
-    UserDataHelper::AddHasCoin(_ClaimCoin);
     // The coin counter would otherwise keep the balance it read when the title first showed.
     PlayingDataManager::I()->RedrawCoinText(true);
     if (auto* sound = ZoLib::SoundManager::I()) sound->PlaySe(Define::kSe::Clear);

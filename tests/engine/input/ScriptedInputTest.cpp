@@ -5,6 +5,13 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -53,6 +60,46 @@ TEST(ScriptedInputTest, FileEventsReachTheirFramesInFileOrderWithinAFrame) {
     EXPECT_TRUE(s.finished());
 }
 
+// Files need not be sorted: whatever their order, events reach their frames, and events of one
+// frame keep their order in the file. Each event carries its place in the file as its x.
+struct FileOrder {
+    const char* name;
+    std::vector<long long> (*frames)(int count);
+};
+
+class ScriptedInputFileOrderTest : public ::testing::TestWithParam<FileOrder> {};
+
+TEST_P(ScriptedInputFileOrderTest, EventsComeOutByFrameAndInFileOrderWithinAFrame) {
+    const int count = 3000;
+    auto frames = GetParam().frames(count);
+    nlohmann::json doc = {{"events", nlohmann::json::array()}};
+    for (int i = 0; i < count; ++i)
+        doc["events"].push_back({{"frame", frames[i]}, {"type", "mouse_move"}, {"x", i}, {"y", 0}});
+    auto load = ScriptedInput::Parse(doc.dump());
+    ASSERT_TRUE(load) << load.error;
+
+    std::vector<std::pair<long long, int>> expected;
+    for (int i = 0; i < count; ++i) expected.emplace_back(frames[i], i);
+    std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<std::pair<long long, int>> given;
+    for (long long frame = 1; !load.input->finished(); ++frame)
+        for (auto& e : PollFrame(*load.input, frame)) given.emplace_back(frame, static_cast<int>(e.position.x));
+    EXPECT_EQ(given, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ScriptedInputFileOrderTest,
+    ::testing::Values(
+        FileOrder{"Ascending", [](int n) { std::vector<long long> f; for (int i = 0; i < n; ++i) f.push_back(1 + i / 3); return f; }},
+        FileOrder{"Descending", [](int n) { std::vector<long long> f; for (int i = 0; i < n; ++i) f.push_back(1 + (n - i) / 3); return f; }},
+        FileOrder{"Mixed", [](int n) {
+            std::mt19937 random(11);
+            std::vector<long long> f;
+            for (int i = 0; i < n; ++i) f.push_back(1 + static_cast<long long>(random() % 500));
+            return f;
+        }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ScriptedInputTest, EventsOfFramesAlreadyPassedGoOutWithTheNextPoll) {
     ScriptedInput s;
     s.MouseDown(2, {1, 1}).MouseUp(4, {1, 1});
@@ -92,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEvent{R"({"frame": 1, "type": "mouse_down", "x": 1, "y": 1, "button": 5})",
                                "events[0].button:"},
                       BadEvent{R"({"frame": 1, "type": "touch_up", "x": 1, "y": 1, "finger": -1})",
-                               "events[0].finger:"}));
+                               "events[0].finger:"},
+                      // Beyond a float, or far enough that fitting it to a screen could overflow.
+                      BadEvent{R"({"frame": 1, "type": "mouse_down", "x": 1e39, "y": 1})",
+                               "events[0].x: 1e+39 pixels is beyond any screen"},
+                      BadEvent{R"({"frame": 1, "type": "touch_move", "x": 1, "y": -1e300})", "events[0].y:"},
+                      BadEvent{R"({"frame": 1, "type": "mouse_move", "x": 3e38, "y": 1})", "events[0].x:"},
+                      BadEvent{R"({"frame": 1, "type": "mouse_move", "x": 1000000.5, "y": 1})", "events[0].x:"}));
 
 TEST(ScriptedInputTest, UnusableFilesAreRefusedWithAReason) {
     EXPECT_NE(ScriptedInput::Parse("{not json", "a.json").error.find("a.json: not valid JSON"), std::string::npos);
@@ -107,11 +160,25 @@ TEST(ScriptedInputTest, UnusableFilesAreRefusedWithAReason) {
 }
 
 TEST(ScriptedInputTest, BadScreenSizeIsIgnoredWithAnError) {
+    for (const char* screen : {"[0, 5]", "[540, -960]", "[1e39, 960]", "[540, 2e6]", "[\"540\", 960]"}) {
+        LogCapture log;
+        auto load = ScriptedInput::Parse(std::string(R"({"screen": )") + screen + R"(, "events": []})", "c.json");
+        ASSERT_TRUE(load) << screen;
+        EXPECT_FALSE(load.input->screenSize()) << screen;
+        EXPECT_TRUE(log.Contains("c.json: screen:")) << screen;
+    }
+}
+
+TEST(ScriptedInputTest, PositionsFarOffTheScreenUpToTheLimitPlay) {
     LogCapture log;
-    auto load = ScriptedInput::Parse(R"({"screen": [0, 5], "events": []})", "c.json");
+    auto load = ScriptedInput::Parse(R"({"screen": [1000000, 960], "events": [
+        {"frame": 1, "type": "mouse_move", "x": -1000000, "y": 1000000}]})");
     ASSERT_TRUE(load);
-    EXPECT_FALSE(load.input->screenSize());
-    EXPECT_TRUE(log.Contains("c.json: screen:"));
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(load.input->screenSize(), Vector2(1.0e6f, 960));
+    auto f1 = PollFrame(*load.input, 1);
+    ASSERT_EQ(f1.size(), 1u);
+    EXPECT_EQ(f1[0].position, Vector2(-1.0e6f, 1.0e6f));
 }
 
 TEST(ScriptedInputTest, LoadsFromAFile) {

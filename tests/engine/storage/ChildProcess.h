@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace vorro_test {
 
@@ -36,6 +37,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // Child side: tells the parent that `value` is done (saved, written).
     void Report(int64_t value) {
@@ -62,6 +64,8 @@ public:
 
     int reports() const { return reports_; }
     int64_t lastReport() const { return last_; }
+    // Every value reported so far, in order.
+    const std::vector<int64_t>& reported() const { return reported_; }
 
 private:
     bool ReadOne() {
@@ -69,6 +73,7 @@ private:
         ssize_t got = read(readFd_, &value, sizeof value);
         if (got != sizeof value) return false;
         last_ = value;
+        reported_.push_back(value);
         ++reports_;
         return true;
     }
@@ -78,6 +83,7 @@ private:
     int reportFd_ = -1;
     int reports_ = 0;
     int64_t last_ = 0;
+    std::vector<int64_t> reported_;
 };
 
 }  // namespace vorro_test

@@ -1,7 +1,12 @@
 #include "engine/storage/PlayerPrefsStore.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -384,6 +389,134 @@ TEST_F(PlayerPrefsStoreTest, UnusableFolderKeepsValuesInMemoryWithOneError) {
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(log.Errors().size(), 1u);
 }
+
+// A store the program may read but not write: a read-only data folder or file, or a disk with
+// no room left. What was saved is read and shown, a save fails with one line and keeps the
+// changes, and once the store can be written again the next save writes every one of them.
+struct UnwritableCase {
+    std::string name;
+    fs::perms folder;   // the folder's and the file's modes while unwritable
+    fs::perms file;
+    bool fullDisk;      // no byte can be added to any file (the file size limit at 0)
+    bool logLeftOver;   // the last saves are still in the log beside the file (a killed writer)
+    bool whilePlaying = false;  // the disk fills after the store has been opened
+};
+
+class PlayerPrefsStoreUnwritableTest : public PlayerPrefsStoreTest,
+                                       public ::testing::WithParamInterface<UnwritableCase> {
+protected:
+    void SetModes(fs::perms folder, fs::perms file) {
+        for (auto& entry : fs::directory_iterator(folder_.path())) fs::permissions(entry.path(), file);
+        fs::permissions(folder_.path(), folder);
+    }
+};
+
+TEST_P(PlayerPrefsStoreUnwritableTest, ShowsTheSavedValuesAndWritesTheChangesOnceItCan) {
+    const UnwritableCase& c = GetParam();
+    {
+        PlayerPrefsStore store(file());
+        store.SetInt("has_coin", 30);
+        store.SetInt("is_clear_3", 1);
+        store.SetString("dl_version", "1.0.0");
+        ASSERT_TRUE(store.Save());
+    }
+    if (c.logLeftOver) {
+        // The way a killed program leaves it: the last commit only in the log, with its index.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 31 WHERE key = 'has_coin'", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        ASSERT_GT(fs::file_size(fs::path(file()) += "-wal"), 0u);
+    }
+    const int coins = c.logLeftOver ? 31 : 30;
+    SetModes(c.folder, c.file);
+
+    vorro_test::ChildProcess game([&](vorro_test::ChildProcess& self) {
+        // Root writes through any mode: the program runs as an ordinary user instead. The size
+        // limit holds for root too (and stays the parent's to lift).
+        if (!c.fullDisk && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(4);
+        auto fill = [] {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 0;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(5);
+        };
+        if (c.fullDisk && !c.whilePlaying) fill();
+        LogCapture log;
+        PlayerPrefsStore store(file());
+        if (c.whilePlaying) fill();
+        self.Report(store.GetInt("has_coin", -1));
+        self.Report(store.GetInt("is_clear_3", -1));
+        self.Report(store.GetString("dl_version") == "1.0.0");
+        store.SetInt("has_coin", 40);
+        store.SetInt("is_clear_4", 1);
+        self.Report(store.Save());
+        self.Report(store.GetInt("has_coin", -1));
+        self.Report(static_cast<int64_t>(log.Errors().size()));
+        // The parent makes room; every later save tries again.
+        for (int i = 0; i < 2000 && !store.Save(); ++i) usleep(10000);
+        self.Report(!store.HasUnsavedChanges());
+        self.Report(static_cast<int64_t>(log.Errors().size()));
+        bool mentionsFile = !log.Errors().empty() && log.Errors()[0].find(file().string()) != std::string::npos;
+        bool saysUnreadable = !log.Errors().empty() && log.Errors()[0].find("unreadable") != std::string::npos;
+        self.Report(mentionsFile && !saysUnreadable);
+    });
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.WaitForReports(6)) << "the game process ended early";
+    auto r = game.reported();
+    EXPECT_EQ(r[0], coins) << "saved coins";
+    EXPECT_EQ(r[1], 1) << "saved clear";
+    EXPECT_EQ(r[2], 1) << "saved version";
+    EXPECT_EQ(r[3], 0) << "a save that cannot be written answers false";
+    EXPECT_EQ(r[4], 40) << "the change is still read back";
+    EXPECT_EQ(r[5], 1) << "one error line";
+    // Nothing was set aside as damaged, and the file still holds what was saved.
+    EXPECT_TRUE(SetAsideFiles().empty());
+
+    // Room again: the modes back, or the limit lifted.
+    if (c.fullDisk) {
+        rlimit limit{};
+        ASSERT_EQ(prlimit(game.pid(), RLIMIT_FSIZE, nullptr, &limit), 0);
+        limit.rlim_cur = limit.rlim_max;
+        ASSERT_EQ(prlimit(game.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    } else {
+        SetModes(fs::perms::all, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                     fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    }
+    ASSERT_TRUE(game.WaitForReports(9)) << "the game process ended early";
+    r = game.reported();
+    EXPECT_EQ(r[6], 1) << "the kept changes were written";
+    EXPECT_EQ(r[7], 1) << "no more error lines";
+    EXPECT_EQ(r[8], 1) << "the error names the file and does not call it unreadable";
+    game.Kill();
+
+    LogCapture log;
+    auto store = Open();
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(store->GetInt("has_coin"), 40);
+    EXPECT_EQ(store->GetInt("is_clear_3"), 1);
+    EXPECT_EQ(store->GetInt("is_clear_4"), 1);
+    EXPECT_EQ(store->GetString("dl_version"), "1.0.0");
+}
+
+
+constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr auto kReadOnlyFolder = kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+constexpr auto kOpenFolder = fs::perms::all;
+constexpr auto kOpenFile = kReadOnly | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+INSTANTIATE_TEST_SUITE_P(Stores, PlayerPrefsStoreUnwritableTest,
+                         ::testing::Values(UnwritableCase{"ReadOnlyFolderAndFile", kReadOnlyFolder, kReadOnly, false, false},
+                                           UnwritableCase{"ReadOnlyFolder", kReadOnlyFolder, kOpenFile, false, false},
+                                           UnwritableCase{"ReadOnlyFile", kOpenFolder, kReadOnly, false, false},
+                                           UnwritableCase{"ReadOnlyWithTheLogLeft", kReadOnlyFolder, kReadOnly, false, true},
+                                           UnwritableCase{"FullDisk", kOpenFolder, kOpenFile, true, false},
+                                           UnwritableCase{"FullDiskWithTheLogLeft", kOpenFolder, kOpenFile, true, true},
+                                           UnwritableCase{"DiskFullWhilePlaying", kOpenFolder, kOpenFile, true, false, true}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace engine

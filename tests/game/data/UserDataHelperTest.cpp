@@ -60,6 +60,8 @@ TEST_F(UserDataHelperTest, EverySetterIsDurableWhenItReturns) {
         {"play", [] { UserDataHelper::AlreadyPlay(4); }, [] { return !UserDataHelper::IsFirstPlay(4); }},
         {"first clear", [] { UserDataHelper::AlreadyClear(4); }, [] { return !UserDataHelper::IsFirstClear(4); }},
         {"coins", [] { UserDataHelper::AddHasCoin(10); }, [] { return UserDataHelper::GetHasCoin() == 10; }},
+        {"clear and its coins", [] { UserDataHelper::SetIsClearAndAddHasCoin(4, 10); },
+         [] { return UserDataHelper::IsClear(4) && UserDataHelper::GetHasCoin() == 10; }},
         {"dl version", [] { UserDataHelper::SetDlVersion("0.9.0"); }, [] { return UserDataHelper::GetDlVersion() == "0.9.0"; }},
         {"skin progress", [] { bool full; UserDataHelper::AddSkinProgress(40, full); },
          [] { return UserDataHelper::GetSkinProgress() == 0.4f; }},

@@ -6,6 +6,7 @@
 #include "FlowWorld.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/storage/PlayerPrefsStore.h"
 #include "game/services/SoundManager.h"
 #include "game/services/VibeHelper.h"
 #include "game/flow/SplashSceneManager.h"
@@ -191,6 +192,39 @@ TEST(GameManagerFlow, ClearShowsTheClearScreenAfterTheDelayWithTenCoinsAndMovesO
     EXPECT_EQ(world.OutGame()->CurrentStatus(), OutGameManager::kStatus::Title);
     EXPECT_FALSE(world.Manager()->BackTitle());
     EXPECT_FALSE(FlowWorld::Playing().IsRetry());
+}
+
+// What the next launch finds in the store file, read past the running game.
+int SavedInt(FlowWorld& world, const std::string& key) {
+    engine::PlayerPrefsStore store(world.data.path() / "playerprefs.sqlite");
+    return store.GetInt(key, -1);
+}
+
+// The clear and its coins are saved together the moment the clear is decided: a game that ends
+// in the second before the clear screen keeps both, and the clear screen pays nothing more.
+TEST(GameManagerFlow, AGameEndedBeforeTheClearScreenKeepsTheClearAndItsCoins) {
+    FlowWorld world;
+    world.Launch();
+    ASSERT_TRUE(world.WaitForStage(1));
+    world.DrawSolution(1);
+    ASSERT_TRUE(world.RunUntil([&] { return world.Status() == kInGameStatus::Clear; }));
+    world.rt().RunFrames(30);
+    ASSERT_NE(world.OutGame()->CurrentStatus(), OutGameManager::kStatus::Clear);
+    world.runtime.reset();
+    EXPECT_EQ(SavedInt(world, "is_clear_1"), 1);
+    EXPECT_EQ(SavedInt(world, "has_coin"), 10);
+    EXPECT_EQ(SavedInt(world, "already_clear_1"), 1);
+
+    world.Launch();
+    ASSERT_TRUE(world.WaitForStage(2));
+    EXPECT_EQ(UserDataHelper::GetHasCoin(), 10);
+    StartPlay(world);
+    world.Manager()->Clear_Debug();
+    ASSERT_TRUE(world.RunUntil([&] { return world.OutGame()->CurrentStatus() == OutGameManager::kStatus::Clear; }));
+    ASSERT_TRUE(world.WaitForStage(3));
+    EXPECT_EQ(UserDataHelper::GetHasCoin(), 20);
+    world.runtime.reset();
+    EXPECT_EQ(SavedInt(world, "has_coin"), 20);
 }
 
 TEST(GameManagerFlow, TitleButtonReloadsTheSameStageWithTheFullTitleAndNoRetry) {

@@ -1,10 +1,18 @@
 // The vorro program itself: its first scene, --record, and scripts replayed at other screens.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
+#include <thread>
 
+#include "engine/storage/PlayerPrefsStore.h"
 #include "tests/app/PlayerRun.h"
 
 namespace {
@@ -129,6 +137,177 @@ TEST(Record, TheRecordingKeepsTheStartingScreenWhileTheGameRendersAtEightTenths)
     auto small = run.Run("--headless --renderer null --scene Root --frames 500 --size 540x960 --input rec.json "
                          "--trace trace.jsonl", kOffline);
     EXPECT_TRUE(small.HasEvent("show_clear", "stage", 1));
+}
+
+// Stage 1's solution re-stamped to start at frame 90 of a run from the root scene.
+void WriteStageOneFromRoot(const PlayerRun& run) {
+    auto solution = nlohmann::json::parse(PlayerRun::Read(Solution(1)));
+    long long shift = 90 - solution["events"][0]["frame"].get<long long>();
+    for (auto& e : solution["events"]) e["frame"] = e["frame"].get<long long>() + shift;
+    run.Write("stage1.json", solution.dump());
+}
+
+long long FrameOf(const RunResult& r, const std::string& event, const std::string& key, const nlohmann::json& value) {
+    for (auto& line : r.trace)
+        if (line.value("event", "") == event && line.contains(key) && line[key] == value) return line["frame"];
+    return -1;
+}
+
+// What the next launch finds in the run's store file.
+int SavedInt(const PlayerRun& run, const std::string& key) {
+    engine::PlayerPrefsStore store(run.dir / "data" / "playerprefs.sqlite");
+    return store.GetInt(key, -1);
+}
+
+// The program started in the background, killed with SIGKILL once its trace shows `until`.
+struct KilledRun {
+    bool killed = false;
+    std::vector<nlohmann::json> trace;
+};
+
+KilledRun RunAndKill(const PlayerRun& run, const std::string& args, const std::string& prefix,
+                     const std::function<bool(const std::vector<nlohmann::json>&)>& until) {
+    std::string command = "cd '" + run.dir.string() + "' && exec " + prefix + " '" + PlayerRun::Binary() + "' " +
+                          args + " --data-dir '" + (run.dir / "data").string() + "' > output.txt 2>&1";
+    KilledRun result;
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return result;
+    auto readTrace = [&] {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(run.dir / "trace.jsonl");
+        std::string line;
+        // A line still being written is left for the next look.
+        while (std::getline(in, line) && !in.eof())
+            if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    };
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            break;
+        }
+        if (until(readTrace())) {
+            kill(pid, SIGKILL);
+            result.killed = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (pid > 0) {
+        if (!result.killed) kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    result.trace = readTrace();
+    return result;
+}
+
+bool Has(const std::vector<nlohmann::json>& trace, const std::string& event) {
+    for (auto& line : trace)
+        if (line.value("event", "") == event) return true;
+    return false;
+}
+
+// A clear is paid in the same commit that saves it: the program ended in the second between
+// "Clear" and the clear screen, by a clean exit or by a kill, leaves the stage cleared and its
+// 10 coins paid.
+TEST(Program, EndedBetweenClearAndTheClearScreenKeepsTheClearAndItsCoins) {
+    PlayerRun run;
+    WriteStageOneFromRoot(run);
+    const std::string common = "--headless --scene Root --input stage1.json --trace trace.jsonl";
+    auto whole = run.Run(common + " --renderer null --frames 500", kOffline);
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    long long clear = FrameOf(whole, "status", "value", "Clear");
+    long long shown = FrameOf(whole, "show_clear", "stage", 1);
+    ASSERT_GT(clear, 0);
+    ASSERT_GT(shown, clear + 30);
+
+    // A clean exit half-way through the result delay.
+    std::filesystem::remove_all(run.dir / "data");
+    auto quit = run.Run(common + " --renderer null --frames " + std::to_string(clear + 30), kOffline);
+    ASSERT_EQ(quit.exitCode, 0) << quit.output;
+    EXPECT_FALSE(quit.HasEvent("show_clear"));
+    EXPECT_EQ(SavedInt(run, "is_clear_1"), 1);
+    EXPECT_EQ(SavedInt(run, "has_coin"), 10);
+
+    // A kill right after the frame that decided the clear. A screenshot of every frame slows
+    // the frames down and puts a line in the trace after each one.
+    std::filesystem::remove_all(run.dir / "data");
+    std::filesystem::remove(run.dir / "trace.jsonl");
+    auto killed = RunAndKill(
+        run, common + " --size 270x480 --renderer software --screenshot-every 1 --screenshot-dir shots --frames 500", kOffline,
+        [](const std::vector<nlohmann::json>& trace) {
+            bool cleared = false;
+            for (auto& line : trace) {
+                if (line.value("event", "") == "status" && line.value("value", "") == "Clear") cleared = true;
+                else if (cleared && line.value("event", "") == "screenshot") return true;
+            }
+            return false;
+        });
+    ASSERT_TRUE(killed.killed) << PlayerRun::Read(run.Path("output.txt"));
+    ASSERT_FALSE(Has(killed.trace, "show_clear")) << "the kill came after the clear screen";
+    EXPECT_EQ(SavedInt(run, "is_clear_1"), 1);
+    EXPECT_EQ(SavedInt(run, "has_coin"), 10);
+}
+
+// A script position beyond any screen is refused with a line naming it; the trace stays valid
+// JSON, and the events that can play still do.
+TEST(Program, AScriptPositionBeyondAnyScreenIsRefusedAndTheTraceStaysJson) {
+    PlayerRun run;
+    run.Write("far.json", R"({"screen": [540, 960], "events": [
+        {"frame": 5, "type": "mouse_down", "x": 1e39, "y": 500},
+        {"frame": 6, "type": "mouse_up", "x": 270, "y": -1e39},
+        {"frame": 10, "type": "mouse_down", "x": 270, "y": 480},
+        {"frame": 11, "type": "mouse_up", "x": 270, "y": 480}]})");
+    RunResult r;
+    ASSERT_NO_THROW(r = run.Run("--headless --renderer null --scene VorroStage --frames 30 --input far.json "
+                                "--trace trace.jsonl"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("far.json: events[0].x: 1e+39 pixels is beyond any screen"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("far.json: events[1].y:"), std::string::npos) << r.output;
+    int began = 0;
+    for (auto& line : r.trace) {
+        if (line.value("event", "") != "touch_began") continue;
+        ++began;
+        EXPECT_TRUE(line["x"].is_number() && line["y"].is_number()) << line.dump();
+    }
+    EXPECT_EQ(began, 1);
+}
+
+// A data folder the program may read but not write (a read-only folder and file) still shows
+// the saved progress: the game resumes after the last cleared stage and says why it cannot save.
+TEST(Program, AReadOnlyDataFolderStillResumesTheSavedProgress) {
+    PlayerRun run;
+    namespace fs = std::filesystem;
+    {
+        engine::PlayerPrefsStore store(run.dir / "data" / "playerprefs.sqlite");
+        for (int stage = 1; stage <= 3; ++stage) store.SetInt("is_clear_" + std::to_string(stage), 1);
+        store.SetInt("has_coin", 30);
+        store.SetInt("first_launch", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    for (auto& entry : fs::directory_iterator(run.dir / "data")) fs::permissions(entry.path(), readOnly);
+    fs::permissions(run.dir / "data", readOnly | exec);
+    fs::permissions(run.dir, fs::perms::all);
+    // Root writes through any mode: the program runs as an ordinary user instead.
+    std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    auto r = run.Run("--headless --renderer null --frames 400 --trace trace.jsonl", as + kOffline);
+    fs::permissions(run.dir / "data", fs::perms::owner_all);
+
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.HasEvent("resume_stage", "stage", 4)) << r.output;
+    EXPECT_TRUE(r.HasEvent("stage_ready", "stage", 4)) << r.output;
+    EXPECT_NE(r.output.find("cannot write " + (run.dir / "data" / "playerprefs.sqlite").string()), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("unreadable"), std::string::npos) << r.output;
+    engine::PlayerPrefsStore store(run.dir / "data" / "playerprefs.sqlite");
+    EXPECT_EQ(store.GetInt("has_coin"), 30);
 }
 
 }  // namespace
