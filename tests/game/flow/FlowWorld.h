@@ -187,6 +187,11 @@ public:
             at = camera->WorldToScreenPoint(balls.front()->transform()->position()).xy();
         Tap(at);
     }
+    // Starts play on a stage that shows its title, with a touch on the stage.
+    bool StartPlay() {
+        TapStage();
+        return RunUntil([&] { return Status() == kInGameStatus::Playing; });
+    }
     static engine::Vector2 CenterOf(engine::Component* ui) {
         engine::Vector3 c[4];
         ui->GetComponent<engine::RectTransform>()->GetWorldCorners(c);

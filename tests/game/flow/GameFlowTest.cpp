@@ -30,12 +30,6 @@ void Prepare(FlowWorld& world, const std::function<void()>& write) {
     world.runtime.reset();
 }
 
-// Starts play on a stage that shows its title, with a touch on the stage.
-void StartPlay(FlowWorld& world) {
-    world.TapStage();
-    ASSERT_TRUE(world.RunUntil([&] { return world.Status() == kInGameStatus::Playing; }));
-}
-
 TEST(StartUp, RunsConsentRootSplashAndPlaySceneInOrderAndLandsOnStageOne) {
     FlowWorld world;
     world.Launch();
@@ -143,7 +137,7 @@ TEST(GameManagerFlow, FirstTouchStartsPlayAndSendsLevelStartOncePerStagePerDevic
     FlowWorld world;
     world.Launch();
     ASSERT_TRUE(world.WaitForStage(1));
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     EXPECT_EQ(world.Events("level_start").size(), 1u);
     ASSERT_EQ(world.Events("game_start").size(), 1u);
     EXPECT_EQ(world.Events("game_start")[0],
@@ -168,7 +162,7 @@ TEST(GameManagerFlow, FirstTouchStartsPlayAndSendsLevelStartOncePerStagePerDevic
     ASSERT_TRUE(world.WaitForStage(2));
     world.Manager()->PlayPrevStage_Debug();
     ASSERT_TRUE(world.WaitForStage(1));
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     world.Manager()->Clear_Debug();
     EXPECT_TRUE(world.Events("level_start").empty());
     EXPECT_TRUE(world.Events("level_complete").empty());
@@ -180,7 +174,7 @@ TEST(GameManagerFlow, ClearShowsTheClearScreenAfterTheDelayWithTenCoinsAndMovesO
     FlowWorld world;
     world.Launch();
     ASSERT_TRUE(world.WaitForStage(1));
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     world.Manager()->Clear_Debug();
     long long cleared = world.Frame();
     ASSERT_TRUE(world.RunUntil([&] { return world.OutGame()->CurrentStatus() == OutGameManager::kStatus::Clear; }));
@@ -218,7 +212,7 @@ TEST(GameManagerFlow, AGameEndedBeforeTheClearScreenKeepsTheClearAndItsCoins) {
     world.Launch();
     ASSERT_TRUE(world.WaitForStage(2));
     EXPECT_EQ(UserDataHelper::GetHasCoin(), 10);
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     world.Manager()->Clear_Debug();
     ASSERT_TRUE(world.RunUntil([&] { return world.OutGame()->CurrentStatus() == OutGameManager::kStatus::Clear; }));
     ASSERT_TRUE(world.WaitForStage(3));
@@ -231,7 +225,7 @@ TEST(GameManagerFlow, TitleButtonReloadsTheSameStageWithTheFullTitleAndNoRetry) 
     FlowWorld world;
     world.Launch();
     ASSERT_TRUE(world.WaitForStage(1));
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     world.Manager()->GameOver_Debug();
     ASSERT_TRUE(world.RunUntil([&] { return FlowWorld::Playing().IsRetry(); }));
     ASSERT_TRUE(world.WaitForStage(1));
@@ -265,7 +259,7 @@ TEST_P(SkipButton, IsHiddenByTheFirstTouchOnTheStage) {
     ASSERT_TRUE(world.WaitForStage(1));
     auto* play = world.OutGame()->PlayController();
     if (GetParam().retryFirst) {
-        StartPlay(world);
+        ASSERT_TRUE(world.StartPlay());
         EXPECT_FALSE(play->IsSkipShown());
         world.Manager()->GameOver_Debug();
         ASSERT_TRUE(world.RunUntil([&] { return FlowWorld::Playing().IsRetry(); }));
@@ -308,7 +302,7 @@ TEST(GameManagerFlow, RewardedSkipClearsOnTheNextFrameAndSuppressesTheInterstiti
     ASSERT_TRUE(world.RunUntil([&] {
         return sdk.IsRewardedAdReady("test-rewarded-android") && sdk.IsInterstitialReady("test-interstitial-android");
     }));
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     auto* ads = ZoLib::AdManager::I();
     int occasions = ads->callShowInterstitialCount();
 
@@ -356,7 +350,7 @@ void ClearAndMoveOn(FlowWorld& world, int stage) {
     auto& sdk = AdMediationSdk::Current();
     ASSERT_TRUE(world.WaitForStage(stage)) << stage;
     ASSERT_TRUE(world.RunUntil([&] { return sdk.IsInterstitialReady("test-interstitial-android"); }));
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     world.Manager()->Clear_Debug();
     ASSERT_TRUE(world.RunUntil([&] {
         FlowWorld::DismissOverlays();

@@ -18,11 +18,6 @@ using App::Core::OutGameManager;
 using App::Core::UserDataHelper;
 using vorro_platform::AdMediationSdk;
 
-void StartPlay(FlowWorld& world) {
-    world.TapStage();
-    ASSERT_TRUE(world.RunUntil([&] { return world.Status() == kInGameStatus::Playing; }));
-}
-
 bool FullTitle(FlowWorld& world) {
     auto* title = world.OutGame()->TitleController();
     engine::Entik* settings = engine::Entik::Find("BtnSettings");
@@ -57,12 +52,12 @@ TEST(GameManagerRules, TheFullTitleStartsARunAndFollowsTheTitleButtonTheShortOne
     world.Launch();
     ASSERT_TRUE(world.WaitForStage(1));
     EXPECT_TRUE(FullTitle(world)) << "first stage of the run";
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     ClearAndWaitForNext(world, 2);
     EXPECT_TRUE(world.OutGame()->TitleController()->IsShown());
     EXPECT_FALSE(FullTitle(world)) << "after a clear: the short title";
 
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     world.Manager()->GameOver_Debug();
     ASSERT_TRUE(world.RunUntil([&] { return FlowWorld::Playing().IsRetry(); }));
     bool titleSeen = false;
@@ -83,7 +78,7 @@ TEST(GameManagerRules, TheResetButtonReplaysTheStageAsARetry) {
     FlowWorld world;
     world.Launch();
     ASSERT_TRUE(world.WaitForStage(1));
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     FlowWorld::Playing().SetNeedBtnResetAppear(true);
     auto* before = GameServiceLocator::GetGameController();
     world.OutGame()->PlayController()->OnClickReset();
@@ -99,7 +94,7 @@ TEST(GameManagerRules, AfterAClearALaterStatusOfThatStageChangesNothing) {
     FlowWorld world;
     world.Launch();
     ASSERT_TRUE(world.WaitForStage(1));
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     world.Manager()->Clear_Debug();
     world.Manager()->GameOver_Debug();  // a ball lost under the clear screen
     ASSERT_TRUE(world.RunUntil([&] {
@@ -136,7 +131,7 @@ TEST_P(InterstitialFailure, StillLeadsToTheNextStage) {
     ASSERT_TRUE(world.WaitForStage(1));
     if (GetParam().failDisplay)
         ASSERT_TRUE(world.RunUntil([] { return AdMediationSdk::Current().IsInterstitialReady("test-interstitial-android"); }));
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     world.Manager()->Clear_Debug();
     EXPECT_TRUE(world.RunUntil([&] { return world.StageReady(2); }, 20.0)) << "stuck on the way to stage 2";
 }
@@ -153,7 +148,7 @@ TEST(GameManagerRules, TheBannerShowsWhenPlayStartsWithoutASkipOffer) {
     ASSERT_TRUE(world.RunUntil([] { return AdMediationSdk::Current().isViewCreated("test-banner-android"); }));
     ZoLib::AdManager::I()->HideBanner();
     ASSERT_FALSE(AdMediationSdk::Current().isViewShowing("test-banner-android"));
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     EXPECT_TRUE(world.RunUntil([] { return AdMediationSdk::Current().isViewShowing("test-banner-android"); }, 5.0));
 }
 
@@ -171,7 +166,7 @@ TEST(GameManagerRules, AnalyticsGetTheStageSceneAsTheGameModeAndTheTestNameAsADi
                                               "show_skip_count"}));
     EXPECT_EQ(vorro_platform::DesignEventService::Current().customDimension(1), std::optional<std::string>("flow_test"));
 
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     world.Manager()->Clear_Debug();
     auto end = world.Events("game_end");
     ASSERT_EQ(end.size(), 1u);
@@ -186,7 +181,7 @@ TEST(GameManagerRules, TheResultDelayAndTheFadeFollowTheTimeScale) {
     world.Launch("Root");
     engine::Time::set_timeScale(2.0f);  // before the play scene: its manager reads it when created
     ASSERT_TRUE(world.WaitForStage(1));
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     auto* manager = world.Manager();
     EXPECT_FLOAT_EQ(manager->DelayDurationShowResult, 6.0f);
     manager->Clear_Debug();
@@ -195,7 +190,7 @@ TEST(GameManagerRules, TheResultDelayAndTheFadeFollowTheTimeScale) {
     const long long delayFrames = world.Frame() - cleared;
 
     // A retry fades the cover in before the stage is reloaded.
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     manager = world.Manager();
     long long asked = world.Frame();
     manager->Retry();
@@ -224,7 +219,7 @@ TEST(GameManagerRules, ASkipTakesTheResetButtonAwayAndAClearRedrawsTheCoinCounte
     FlowWorld world;
     world.Launch();
     ASSERT_TRUE(world.WaitForStage(1));
-    StartPlay(world);
+    ASSERT_TRUE(world.StartPlay());
     FlowWorld::Playing().SetNeedBtnResetAppear(true);
     world.Manager()->Skip();
     EXPECT_FALSE(FlowWorld::Playing().GetNeedBtnResetAppear());
