@@ -1,6 +1,9 @@
 // The debug panel on the real play scene.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "FlowWorld.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIDebugController.h"
@@ -98,10 +101,11 @@ TEST_F(UIDebugControllerTest, TheTitleOnlyPartMirrorsTheTitleScreen) {
 
 TEST_F(UIDebugControllerTest, ChangingTheBackgroundOrTheFingerMarkerReloadsTheStage) {
     Launch(true);
-    using Click = void (UIDebugController::*)();
-    for (Click click : {&UIDebugController::OnClickChangeLocation, &UIDebugController::OnClickToggleNeedShowFinger}) {
+    const std::vector<std::function<void()>> clicks = {[this] { panel->OnClickChangeLocation(); },
+                                                       [this] { panel->OnClickToggleNeedShowFinger(); }};
+    for (const auto& click : clicks) {
         auto* before = GameServiceLocator::GetGameController();
-        (panel->*click)();
+        click();
         ASSERT_TRUE(world.RunUntil([&] { return GameServiceLocator::GetGameController() != before; }, 10.0));
         ASSERT_TRUE(world.WaitForStage(1));
     }

@@ -1,5 +1,6 @@
 #pragma once
 // A runtime with every component type and the game's assets, for stage tests.
+#include <unistd.h>
 #include <filesystem>
 
 #include "engine/animation/AnimationComponents.h"
@@ -34,7 +35,7 @@ public:
         rt.SetFixedFrameTime(0.02f);
         // Saved data goes to a fresh folder, never the user's own.
         dataDir = std::filesystem::temp_directory_path() /
-                  ("vorro-stage-test-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                  ("vorro-stage-test-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::remove_all(dataDir);
         rt.application().persistentDataPath = dataDir.string();
         rt.Module<engine::AudioSystem>().OpenDevice(engine::AudioDeviceKind::Null);

@@ -1,5 +1,6 @@
 // The settings panel's sound, vibration and privacy policy buttons on the real play scene,
 // with the real sound manager and vibration switch, and their state across a restart.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -64,7 +65,7 @@ class SettingsButtonsTest : public ::testing::Test {
 protected:
     SettingsButtonsTest() {
         dataDir = std::filesystem::temp_directory_path() /
-                  ("vorro-settings-test-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                  ("vorro-settings-test-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::remove_all(dataDir);
     }
     ~SettingsButtonsTest() override {

@@ -2,6 +2,7 @@
 // A runtime for screen tests: every component type of the program, the game's assets, saved
 // data in a fresh folder, a screen of a chosen size (software-rendered, so screenshots can be
 // taken) and helpers that build small UI trees in code.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +30,7 @@ public:
         rt.Module<engine::AudioSystem>().OpenDevice(engine::AudioDeviceKind::Null);
         ownsDataDir_ = dataDir.empty();
         this->dataDir = ownsDataDir_ ? std::filesystem::temp_directory_path() /
-                                           ("vorro-ui-test-" + std::to_string(reinterpret_cast<uintptr_t>(this)))
+                                           ("vorro-ui-test-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)))
                                      : dataDir;
         if (ownsDataDir_) std::filesystem::remove_all(this->dataDir);
         std::filesystem::create_directories(this->dataDir);
