@@ -1,7 +1,8 @@
 #pragma once
 // A runtime with every component type and the game's assets, for stage tests.
-#include <unistd.h>
 #include <filesystem>
+
+#include <unistd.h>
 
 #include "engine/animation/AnimationComponents.h"
 #include "engine/assets/AssetDatabase.h"

@@ -1,9 +1,10 @@
 // The settings panel's sound, vibration and privacy policy buttons on the real play scene,
 // with the real sound manager and vibration switch, and their state across a restart.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 

@@ -2,11 +2,12 @@
 // A runtime for screen tests: every component type of the program, the game's assets, saved
 // data in a fresh folder, a screen of a chosen size (software-rendered, so screenshots can be
 // taken) and helpers that build small UI trees in code.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/ComponentCatalog.h"
 #include "engine/assets/AssetDatabase.h"
