@@ -62,33 +62,35 @@ void WebRequestQueue::Refuse(WebRequest& request, const std::string& error) {
 }
 
 void WebRequestQueue::StartWaiting() {
-    std::vector<uint64_t> waiting;
-    waiting.swap(waiting_);
-    const CurlApi* curl = curl_.Api();
-    if (curl && !multi_) multi_ = std::make_unique<Multi>(*curl);
-    for (uint64_t sequence : waiting) {
+    std::vector<WebRequest*> starting;
+    for (uint64_t sequence : waiting_) {
         auto it = requests_.find(sequence);
         // Destroyed or aborted before its transfer began.
-        if (it == requests_.end() || it->second->isDone()) continue;
-        WebRequest& request = *it->second;
+        if (it != requests_.end() && !it->second->isDone()) starting.push_back(it->second);
+    }
+    waiting_.clear();
+    if (starting.empty()) return;
+    const CurlApi* curl = curl_.Api();
+    if (curl && !multi_) multi_ = std::make_unique<Multi>(*curl);
+    for (WebRequest* request : starting) {
         if (!curl) {
-            Refuse(request, "libcurl is not available");
+            Refuse(*request, "libcurl is not available");
             continue;
         }
         if (!multi_->handle) {
-            Refuse(request, "libcurl did not start");
+            Refuse(*request, "libcurl did not start");
             continue;
         }
-        if (!request.Start(*curl)) {
-            finished_.push_back(sequence);
+        if (!request->Start(*curl)) {
+            finished_.push_back(request->sequence_);
             continue;
         }
-        CURLMcode added = curl->multiAddHandle(multi_->handle, request.transfer_->easy);
+        CURLMcode added = curl->multiAddHandle(multi_->handle, request->transfer_->easy);
         if (added != CURLM_OK) {
-            Refuse(request, curl->multiStrerror(added));
+            Refuse(*request, curl->multiStrerror(added));
             continue;
         }
-        request.transfer_->inMulti = true;
+        request->transfer_->inMulti = true;
     }
 }
 
