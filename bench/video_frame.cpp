@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/video/FfmpegLibrary.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -21,7 +22,8 @@ const std::string kClip = std::string(VORRO_ASSET_DIR) + "/resources/HouseAds/Ho
 
 // Decode the next frame and convert it to RGBA; rewinds at the end of the clip.
 void BM_DecodeAndConvertFrame(benchmark::State& state) {
-    engine::VideoDecoder decoder;
+    engine::FfmpegLibrary ffmpeg;
+    engine::VideoDecoder decoder(ffmpeg);
     std::string error;
     if (!decoder.Open(kClip, error)) {
         state.SkipWithError(error.c_str());

@@ -111,63 +111,65 @@ void WebRequest::Abort() {
     Complete(Result::Aborted, "Request aborted");
 }
 
-bool WebRequest::Start(WebRequestQueue& queue, uint64_t sequence) {
-    queue_ = &queue;
-    sequence_ = sequence;
-    transfer_ = std::make_unique<Transfer>();
-    CURL* easy = transfer_->easy = curl_easy_init();
+bool WebRequest::Start(const CurlApi& curl) {
+    transfer_ = std::make_unique<Transfer>(curl);
+    CURL* easy = transfer_->easy = curl.easyInit();
     if (!easy) {
         Complete(Result::ConnectionError, "cannot create a transfer");
         ReleaseTransfer();
         return false;
     }
 
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer_->errorText);
+    auto set = [&](CURLoption option, auto value) { return curl.easySetopt(easy, option, value); };
+    set(CURLOPT_URL, url_.c_str());
+    set(CURLOPT_PRIVATE, static_cast<void*>(this));
+    set(CURLOPT_ERRORBUFFER, transfer_->errorText);
     // Signals would reach the game's thread; the threaded resolver needs none.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+    set(CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(this));
     const char* protocols = httpsOnly_ ? "https" : "http,https";
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+    // The library is opened at run time and may be older than the headers: a curl that cannot
+    // limit the protocols does not send the request at all.
+    if (set(CURLOPT_PROTOCOLS_STR, protocols) != CURLE_OK || set(CURLOPT_REDIR_PROTOCOLS_STR, protocols) != CURLE_OK) {
+        Complete(Result::ConnectionError, "this libcurl cannot limit a transfer's protocols");
+        ReleaseTransfer();
+        return false;
+    }
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 32L);
     // Any encoding curl can decode; the body limit then applies to the decoded bytes.
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vorro");
-    if (timeoutMs_ > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs_));
+    set(CURLOPT_ACCEPT_ENCODING, "");
+    set(CURLOPT_USERAGENT, "Vorro");
+    if (timeoutMs_ > 0) set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs_));
     // Refuses an announced oversize body before any of it arrives.
-    if (maxBodyBytes_ > 0)
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
+    if (maxBodyBytes_ > 0) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
 
     if (method_ == Method::Post) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody_.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(requestBody_.size()));
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDS, requestBody_.data());
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
         // Without this curl holds a larger body back for a second, waiting for "100 Continue".
-        transfer_->headers = curl_slist_append(transfer_->headers, "Expect:");
+        transfer_->headers = curl.slistAppend(transfer_->headers, "Expect:");
     }
     for (auto& [name, value] : requestHeaders_) {
         // "Name;" is curl's way to send a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        transfer_->headers = curl_slist_append(transfer_->headers, line.c_str());
+        transfer_->headers = curl.slistAppend(transfer_->headers, line.c_str());
     }
-    if (transfer_->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer_->headers);
+    if (transfer_->headers) set(CURLOPT_HTTPHEADER, transfer_->headers);
     return true;
 }
 
 void WebRequest::Finish(int curlCode) {
     long status = 0;
-    curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer_->curl.easyGetinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
     responseCode_ = status;
     std::string curlText = transfer_->errorText[0]
                                ? transfer_->errorText
-                               : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+                               : transfer_->curl.easyStrerror(static_cast<CURLcode>(curlCode));
     ReleaseTransfer();
 
     if (curlCode == CURLE_OK) {

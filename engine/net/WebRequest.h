@@ -22,6 +22,7 @@
 namespace engine {
 
 class WebRequestQueue;
+struct CurlApi;
 
 class WebRequest {
 public:
@@ -92,7 +93,8 @@ private:
     friend class WebRequestQueue;
     struct Transfer;
 
-    bool Start(WebRequestQueue& queue, uint64_t sequence);
+    // Sets the transfer up; false, with the request completed, when it cannot be.
+    bool Start(const CurlApi& curl);
     void Finish(int curlCode);
     void Complete(Result result, std::string error);
     void InvokeCompletion();

@@ -1,15 +1,21 @@
 #pragma once
-// Runs every web request of the program over one libcurl multi handle. Poll() advances all
-// transfers without waiting and runs the callbacks of those that ended, on the polling
-// thread, in the order the requests were sent. As a Runtime module it polls at the end of
-// each frame.
+// Runs every web request of the program over one libcurl multi handle. Poll() starts the
+// requests sent since the last poll, advances all transfers without waiting and runs the
+// callbacks of those that ended, on the polling thread, in the order the requests were sent.
+// As a Runtime module it polls at the end of each frame.
+//
+// libcurl is opened at the first poll that has a request to start (see CurlLibrary), so a run
+// that sends nothing never loads it, and one that sends in its first frame still shows that
+// frame first.
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 
@@ -17,7 +23,8 @@ class WebRequest;
 
 class WebRequestQueue : public EngineModule {
 public:
-    WebRequestQueue();
+    // `curlLibrary`: the file to open libcurl from (tests name a missing one).
+    explicit WebRequestQueue(std::string curlLibrary = CurlLibrary::DefaultName());
     // Requests still in flight end as Aborted without their callbacks.
     ~WebRequestQueue() override;
     WebRequestQueue(const WebRequestQueue&) = delete;
@@ -28,6 +35,7 @@ public:
 
     // Requests sent and not yet called back.
     size_t pendingCount() const { return requests_.size(); }
+    const CurlLibrary& curl() const { return curl_; }
 
 private:
     friend class WebRequest;
@@ -36,11 +44,15 @@ private:
     void Add(WebRequest& request);
     void Forget(WebRequest& request);
     void MarkFinished(WebRequest& request);
+    void StartWaiting();
+    void Refuse(WebRequest& request, const std::string& error);
 
-    std::unique_ptr<Multi> multi_;
+    CurlLibrary curl_;
+    std::unique_ptr<Multi> multi_;  // made with the first request started
     uint64_t nextSequence_ = 1;
     // By send order, so callbacks of one poll run in that order.
     std::map<uint64_t, WebRequest*> requests_;
+    std::vector<uint64_t> waiting_;  // sent, to be started at the next poll
     std::vector<uint64_t> finished_;
 };
 

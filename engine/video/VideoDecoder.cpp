@@ -3,25 +3,23 @@
 #include <cmath>
 #include <cstring>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "engine/video/FfmpegApi.h"
+#include "engine/video/FfmpegLibrary.h"
 
 namespace engine {
 namespace {
 
-std::string AvError(int code) {
+std::string AvError(const FfmpegApi& av, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    av.strerror(code, text, sizeof text);
     return text;
 }
 
 }  // namespace
 
 struct VideoDecoder::Impl {
+    explicit Impl(const FfmpegApi& api) : av(api) {}
+    const FfmpegApi& av;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
@@ -35,16 +33,16 @@ struct VideoDecoder::Impl {
     bool inputEnded = false;  // the container has no more packets; the decoder is being drained
 
     ~Impl() {
-        sws_freeContext(scaler);
-        av_frame_free(&pending);
-        av_frame_free(&current);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        av.scaleFreeContext(scaler);
+        av.frameFree(&pending);
+        av.frameFree(&current);
+        av.packetFree(&packet);
+        av.codecFreeContext(&codec);
+        av.formatCloseInput(&format);
     }
 };
 
-VideoDecoder::VideoDecoder() = default;
+VideoDecoder::VideoDecoder(FfmpegLibrary& ffmpeg) : ffmpeg_(ffmpeg) {}
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::isOpen() const { return impl_ != nullptr; }
@@ -60,35 +58,41 @@ void VideoDecoder::Close() {
 
 bool VideoDecoder::Open(const std::string& path, std::string& error) {
     Close();
-    auto impl = std::make_unique<Impl>();
-    av_log_set_level(AV_LOG_QUIET);  // failures are reported through `error`, once, by the caller
-    int rc = avformat_open_input(&impl->format, path.c_str(), nullptr, nullptr);
-    if (rc < 0) {
-        error = AvError(rc);
+    const FfmpegApi* api = ffmpeg_.Api();
+    libraryMissing_ = api == nullptr;
+    if (!api) {
+        error = "FFmpeg is not available";
         return false;
     }
-    rc = avformat_find_stream_info(impl->format, nullptr);
+    const FfmpegApi& av = *api;
+    auto impl = std::make_unique<Impl>(av);
+    int rc = av.formatOpenInput(&impl->format, path.c_str(), nullptr, nullptr);
     if (rc < 0) {
-        error = AvError(rc);
+        error = AvError(av, rc);
+        return false;
+    }
+    rc = av.formatFindStreamInfo(impl->format, nullptr);
+    if (rc < 0) {
+        error = AvError(av, rc);
         return false;
     }
     const AVCodec* decoder = nullptr;
-    impl->stream = av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    impl->stream = av.findBestStream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (impl->stream < 0 || !decoder) {
         error = impl->stream == AVERROR_DECODER_NOT_FOUND ? "no decoder for its video" : "no video stream";
         return false;
     }
     AVStream* stream = impl->format->streams[impl->stream];
-    impl->codec = avcodec_alloc_context3(decoder);
-    if (!impl->codec || avcodec_parameters_to_context(impl->codec, stream->codecpar) < 0) {
+    impl->codec = av.codecAllocContext(decoder);
+    if (!impl->codec || av.codecParametersToContext(impl->codec, stream->codecpar) < 0) {
         error = "cannot set up its decoder";
         return false;
     }
     // One thread: frames come out as soon as they are decoded, and a 360x640 frame is cheap.
     impl->codec->thread_count = 1;
-    rc = avcodec_open2(impl->codec, decoder, nullptr);
+    rc = av.codecOpen(impl->codec, decoder, nullptr);
     if (rc < 0) {
-        error = AvError(rc);
+        error = AvError(av, rc);
         return false;
     }
     if (impl->codec->width <= 0 || impl->codec->height <= 0) {
@@ -100,9 +104,9 @@ bool VideoDecoder::Open(const std::string& path, std::string& error) {
         error = "its video has no frame rate";
         return false;
     }
-    impl->packet = av_packet_alloc();
-    impl->pending = av_frame_alloc();
-    impl->current = av_frame_alloc();
+    impl->packet = av.packetAlloc();
+    impl->pending = av.frameAlloc();
+    impl->current = av.frameAlloc();
     impl->timeBase = stream->time_base;
     impl->startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
 
@@ -127,7 +131,7 @@ bool VideoDecoder::DecodeNext() {
     Impl& d = *impl_;
     hasPending_ = false;
     for (;;) {
-        int rc = avcodec_receive_frame(d.codec, d.pending);
+        int rc = d.av.codecReceiveFrame(d.codec, d.pending);
         if (rc == 0) {
             int64_t pts = d.pending->best_effort_timestamp;
             if (pts == AV_NOPTS_VALUE) pts = d.pending->pts;
@@ -142,29 +146,29 @@ bool VideoDecoder::DecodeNext() {
         }
         if (rc == AVERROR_EOF) return false;
         if (rc != AVERROR(EAGAIN)) {
-            lastError_ = AvError(rc);
+            lastError_ = AvError(d.av, rc);
             return false;
         }
         if (d.inputEnded) return false;
         // The decoder wants input: the next packet of our stream, or the end-of-input signal.
-        rc = av_read_frame(d.format, d.packet);
+        rc = d.av.readFrame(d.format, d.packet);
         if (rc < 0) {
             d.inputEnded = true;
-            avcodec_send_packet(d.codec, nullptr);
+            d.av.codecSendPacket(d.codec, nullptr);
             continue;
         }
         if (d.packet->stream_index == d.stream) {
-            rc = avcodec_send_packet(d.codec, d.packet);
-            if (rc < 0 && rc != AVERROR(EAGAIN)) lastError_ = AvError(rc);
+            rc = d.av.codecSendPacket(d.codec, d.packet);
+            if (rc < 0 && rc != AVERROR(EAGAIN)) lastError_ = AvError(d.av, rc);
         }
-        av_packet_unref(d.packet);
+        d.av.packetUnref(d.packet);
     }
 }
 
 void VideoDecoder::TakePending() {
     if (!impl_ || !hasPending_) return;
-    av_frame_unref(impl_->current);
-    av_frame_move_ref(impl_->current, impl_->pending);
+    impl_->av.frameUnref(impl_->current);
+    impl_->av.frameMoveRef(impl_->current, impl_->pending);
     currentIndex_ = pendingIndex_;
     hasPending_ = false;
 }
@@ -173,7 +177,7 @@ bool VideoDecoder::ConvertCurrent(std::vector<Color32>& pixels) {
     if (!impl_ || currentIndex_ < 0 || !impl_->current->data[0]) return false;
     Impl& d = *impl_;
     AVFrame* f = d.current;
-    d.scaler = sws_getCachedContext(d.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_, height_,
+    d.scaler = d.av.scaleGetCachedContext(d.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_, height_,
                                     AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!d.scaler) {
         lastError_ = "cannot convert its pixel format";
@@ -185,7 +189,7 @@ bool VideoDecoder::ConvertCurrent(std::vector<Color32>& pixels) {
     d.rgba.resize(static_cast<size_t>(stride) * static_cast<size_t>(height_ + 1) + 64);
     uint8_t* planes[4] = {d.rgba.data(), nullptr, nullptr, nullptr};
     int strides[4] = {stride, 0, 0, 0};
-    sws_scale(d.scaler, f->data, f->linesize, 0, f->height, planes, strides);
+    d.av.scale(d.scaler, f->data, f->linesize, 0, f->height, planes, strides);
     pixels.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
     for (int y = 0; y < height_; ++y)
         std::memcpy(pixels.data() + static_cast<size_t>(y) * width_, d.rgba.data() + static_cast<size_t>(y) * stride,
@@ -196,12 +200,12 @@ bool VideoDecoder::ConvertCurrent(std::vector<Color32>& pixels) {
 bool VideoDecoder::Rewind() {
     if (!impl_) return false;
     Impl& d = *impl_;
-    int rc = av_seek_frame(d.format, d.stream, d.startPts, AVSEEK_FLAG_BACKWARD);
+    int rc = d.av.seekFrame(d.format, d.stream, d.startPts, AVSEEK_FLAG_BACKWARD);
     if (rc < 0) {
-        lastError_ = AvError(rc);
+        lastError_ = AvError(d.av, rc);
         return false;
     }
-    avcodec_flush_buffers(d.codec);
+    d.av.codecFlushBuffers(d.codec);
     d.inputEnded = false;
     hasPending_ = false;
     pendingIndex_ = -1;

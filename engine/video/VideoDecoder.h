@@ -1,6 +1,6 @@
 #pragma once
-// Reads the frames of one video file in order (FFmpeg underneath) and converts them to RGBA8
-// pixels. A decoded frame waits as "pending" until the caller takes it as the current one, so
+// Reads the frames of one video file in order (FFmpeg underneath, opened through an
+// FfmpegLibrary on the first Open) and converts them to RGBA8 pixels. A decoded frame waits as "pending" until the caller takes it as the current one, so
 // a player can look one frame ahead without losing the frame on show.
 #include <cstdint>
 #include <memory>
@@ -11,16 +11,21 @@
 
 namespace engine {
 
+class FfmpegLibrary;
+
 class VideoDecoder {
 public:
-    VideoDecoder();
+    // `ffmpeg` must outlive the decoder.
+    explicit VideoDecoder(FfmpegLibrary& ffmpeg);
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
     // Opens the file's first video stream. False with a reason when the file is missing, is no
-    // video, or its codec is unknown.
+    // video, or its codec is unknown, or when FFmpeg itself cannot be loaded (libraryMissing()).
     bool Open(const std::string& path, std::string& error);
+    // The last Open failed because FFmpeg could not be loaded (the library has said so once).
+    bool libraryMissing() const { return libraryMissing_; }
     void Close();
     bool isOpen() const;
 
@@ -50,7 +55,9 @@ public:
 
 private:
     struct Impl;
+    FfmpegLibrary& ffmpeg_;
     std::unique_ptr<Impl> impl_;
+    bool libraryMissing_ = false;
     int width_ = 0;
     int height_ = 0;
     double frameRate_ = 0;

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "engine/video/FfmpegLibrary.h"
 #include "engine/video/VideoDecoder.h"
 
 namespace engine {
@@ -60,10 +62,12 @@ int VideoPlayer::height() const { return decoder_ ? decoder_->height() : 0; }
 
 void VideoPlayer::Prepare() {
     if (!clip_ || prepared_) return;
-    decoder_ = std::make_unique<VideoDecoder>();
+    // FFmpeg is loaded here, by the first clip any player prepares.
+    decoder_ = std::make_unique<VideoDecoder>(Runtime::Current().Module<FfmpegLibrary>());
     std::string error;
     if (!decoder_->Open(clip_->originalPath(), error)) {
-        Fail(error);
+        // Without FFmpeg no clip plays; the library has said so once for all of them.
+        Fail(error, !decoder_->libraryMissing());
         return;
     }
     if (!decoder_->DecodeNext()) {
@@ -122,9 +126,9 @@ void VideoPlayer::ShowCurrentFrame() {
     if (decoder_->ConvertCurrent(texture_->mutablePixels())) texture_->Apply();
 }
 
-void VideoPlayer::Fail(const std::string& reason) {
+void VideoPlayer::Fail(const std::string& reason, bool log) {
     std::string message = "VideoPlayer: cannot play \"" + clip_->name() + "\" (" + clip_->originalPath() + "): " + reason;
-    if (!clip_->reportedBroken()) {
+    if (log && !clip_->reportedBroken()) {
         clip_->set_reportedBroken(true);
         Log::Error(message);
     }

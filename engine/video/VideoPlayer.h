@@ -5,8 +5,8 @@
 // anything else. Until its first frame is decoded the texture is clear, so a clip that cannot
 // be played shows nothing. Video only: clips carry no sound here.
 //
-// Prepare() opens the clip and decodes its first frame; prepareCompleted is raised at the next
-// update on the main thread. Play() prepares first when needed and starts once prepared.
+// Prepare() opens the clip and decodes its first frame (the first Prepare of a runtime loads
+// FFmpeg, see FfmpegLibrary); prepareCompleted is raised at the next update on the main thread. Play() prepares first when needed and starts once prepared.
 #include <memory>
 #include <vector>
 
@@ -85,7 +85,8 @@ public:
     void Update() override;
 
 private:
-    void Fail(const std::string& reason);
+    // Stops with the clip shown as nothing; the reason is logged once per clip when `log`.
+    void Fail(const std::string& reason, bool log = true);
     void Release();
     void ClearTexture();
     void ShowCurrentFrame();

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "HouseAdClips.h"
+#include "engine/video/FfmpegLibrary.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace engine {
@@ -24,7 +25,8 @@ TEST(VideoDecoderTest, EveryShippedClipDecodesFrameByFrameAsDrawn) {
     for (int c = 0; c < 3; ++c) {
         SCOPED_TRACE(clips[c].file);
         const auto& clip = clips[c];
-        VideoDecoder decoder;
+        FfmpegLibrary ffmpeg;
+        VideoDecoder decoder(ffmpeg);
         std::string error;
         ASSERT_TRUE(decoder.Open(HouseAdPath(c), error)) << error;
         EXPECT_EQ(decoder.width(), clip.width);
@@ -62,7 +64,8 @@ TEST(VideoDecoderTest, EveryShippedClipDecodesFrameByFrameAsDrawn) {
 }
 
 TEST(VideoDecoderTest, RewindStartsAgainFromTheFirstFrame) {
-    VideoDecoder decoder;
+    FfmpegLibrary ffmpeg;
+    VideoDecoder decoder(ffmpeg);
     std::string error;
     ASSERT_TRUE(decoder.Open(HouseAdPath(0), error)) << error;
     while (decoder.DecodeNext()) decoder.TakePending();
@@ -89,7 +92,8 @@ TEST(VideoDecoderTest, MissingAndBrokenFilesAreRefusedWithAReason) {
     }
     for (const auto& path : {folder.path() / "missing.mp4", garbage, truncated}) {
         SCOPED_TRACE(path.string());
-        VideoDecoder decoder;
+        FfmpegLibrary ffmpeg;
+        VideoDecoder decoder(ffmpeg);
         std::string error;
         bool opened = decoder.Open(path.string(), error);
         // A truncated file may open; it must then yield no frame rather than crash.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "HouseAdClips.h"
 #include "engine/assets/AssetDatabase.h"
@@ -16,6 +18,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/video/FfmpegLibrary.h"
 #include "engine/video/VideoComponents.h"
 #include "tests/engine/storage/TempFolder.h"
 #include "tests/engine/ui/UITestScene.h"
@@ -171,6 +174,94 @@ TEST_F(VideoPlayerTest, ABrokenClipLogsOneLineNamingItAndShowsNothing) {
     EXPECT_EQ(prepared, 0);
     EXPECT_FALSE(player->isPlaying());
     EXPECT_TRUE(testing::IsColor(ui.Pixel(180, 320), 0, 0, 0));
+}
+
+// Whether the process has mapped a library whose file name starts with `name`.
+bool ProcessMaps(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str().find("/" + name) != std::string::npos;
+}
+
+// Run inside a fresh process (the test program started again for this test alone), so that no
+// earlier test has loaded FFmpeg already; the number of failed checks is the exit code.
+class VideoPlayerLoadingTest : public VideoPlayerTest {
+protected:
+    int LoadsOnFirstPrepare() {
+        const char* libraries[] = {"libavformat.so", "libavcodec.so", "libswscale.so", "libavutil.so"};
+        int failures = 0;
+        auto expect = [&](bool ok, const char* what) {
+            if (ok) return;
+            std::fprintf(stderr, "FAILED: %s\n", what);
+            ++failures;
+        };
+        Use(0);
+        player->set_playOnAwake(false);
+        ui.rt.RunFrames(3);
+        for (const char* library : libraries) expect(!ProcessMaps(library), "mapped before any clip was prepared");
+        expect(!ui.rt.Module<FfmpegLibrary>().isLoaded(), "loaded before any clip was prepared");
+        player->Play();
+        ui.Render();
+        for (const char* library : libraries) expect(ProcessMaps(library), "not mapped once a clip played");
+        expect(player->isPlaying(), "the clip does not play");
+        expect(ShowsFrame(0, 0), "the first frame is not on screen");
+        return failures;
+    }
+};
+
+TEST_F(VideoPlayerLoadingTest, FFmpegIsLoadedByTheFirstClipPreparedAndNotBefore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(LoadsOnFirstPrepare()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(VideoPlayerWithoutFFmpegTest, EveryClipShowsNothingAndOneLineSaysWhy) {
+    const FfmpegLibrary::Names real = FfmpegLibrary::DefaultNames();
+    struct Case {
+        const char* what;
+        FfmpegLibrary::Names names;
+        const char* named;  // what the log line names
+    };
+    const Case cases[] = {
+        {"libavformat missing", {"libavformat-missing.so.0", real.codec, real.scale, real.util}, "libavformat-missing.so.0"},
+        {"libavcodec missing", {real.format, "libavcodec-missing.so.0", real.scale, real.util}, "libavcodec-missing.so.0"},
+        {"libswscale missing", {real.format, real.codec, "libswscale-missing.so.0", real.util}, "libswscale-missing.so.0"},
+        {"libavutil missing", {real.format, real.codec, real.scale, "libavutil-missing.so.0"}, "libavutil-missing.so.0"},
+        // A library that opens but lacks a function the decoder calls.
+        {"libswscale without its functions", {real.format, real.codec, real.util, real.util}, "sws_getCachedContext"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::UITestScene scene(360, 640);
+        scene.rt.SetFixedFrameTime(kFrame);
+        scene.rt.Module<FfmpegLibrary>().set_names(c.names);
+        auto* rect = scene.AddRect("Video", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto* shown = scene.AddImage(rect, Color::white());
+        auto* first = rect->entik()->AddComponent<VideoPlayer>();
+        first->set_targetImage(shown);
+        auto* second = Entik::Create("Other")->AddComponent<VideoPlayer>();
+        int errors = 0;
+        for (auto* p : {first, second}) p->errorReceived().Add([&](VideoPlayer&, const std::string&) { ++errors; });
+
+        LogCapture log;
+        first->set_clip(VideoClip::FromFile("HouseAds/HouseAd1", HouseAdPath(0)));
+        second->set_clip(VideoClip::FromFile("HouseAds/HouseAd2", HouseAdPath(1)));
+        first->Play();
+        second->Prepare();
+        scene.Render();
+        first->Play();  // asked again: still nothing, and no second line
+        scene.Render();
+
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("FFmpeg"), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find(c.named), std::string::npos) << log.Lines()[0];
+        EXPECT_EQ(errors, 3);
+        EXPECT_FALSE(first->isPrepared());
+        EXPECT_FALSE(first->isPlaying());
+        EXPECT_FALSE(second->isPrepared());
+        EXPECT_FALSE(scene.rt.Module<FfmpegLibrary>().isLoaded());
+        EXPECT_TRUE(testing::IsColor(scene.Pixel(180, 320), 0, 0, 0)) << "the image shows the player's clear texture";
+    }
 }
 
 // The same frames on a mesh: a quad that fills a 360x640 camera view, its material's main

@@ -18,6 +18,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIComponents.h"
+#include "engine/video/FfmpegLibrary.h"
 #include "engine/video/VideoComponents.h"
 #include "HouseAdFrames.h"
 #include "game/services/ServicesComponents.h"
@@ -259,6 +260,25 @@ TEST_F(QvHouseAdControllerTest, ABrokenClipLogsOneLineNamingItAndTheHouseAdShows
     EXPECT_FALSE(contents->activeSelf()) << "the house ad shows nothing";
     EXPECT_FALSE(player->isPlaying());
     EXPECT_TRUE(engine::testing::IsColor(VideoCentre(), 0, 0, 0, 4));
+}
+
+TEST_F(QvHouseAdControllerTest, WithoutFFmpegOneLineSaysSoAndTheHouseAdShowsNothing) {
+    auto names = engine::FfmpegLibrary::DefaultNames();
+    names.codec = "libavcodec-not-installed.so.0";
+    ui.rt.Module<engine::FfmpegLibrary>().set_names(names);
+    engine::LogCapture log;
+    auto* ad = PlaceShipped();
+    for (int i = 0; i < 4; ++i) {
+        ad->PlayRandom();
+        ui.Render();
+    }
+    ASSERT_EQ(log.Lines().size(), 1u) << "one line for the library, none per clip";
+    EXPECT_NE(log.Lines()[0].find("libavcodec-not-installed.so.0"), std::string::npos) << log.Lines()[0];
+    EXPECT_FALSE(contents->activeSelf()) << "the house ad shows nothing";
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(engine::testing::IsColor(VideoCentre(), 0, 0, 0, 4));
+    ui.rt.RunFrames(30);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST_F(QvHouseAdControllerTest, AMissingClipIsNamedOnceAndTheHouseAdShowsNothing) {
