@@ -102,6 +102,10 @@ std::string InputScript::Text() const {
     return out.str();
 }
 
+int InputScript::DrawnStrokes() const {
+    return static_cast<int>(std::count_if(strokes_.begin(), strokes_.end(), [](const Stroke& s) { return s.Draws(); }));
+}
+
 bool InputScript::Save(const std::string& path) const {
     std::ofstream out(path);
     out << Text();

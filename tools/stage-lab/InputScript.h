@@ -13,9 +13,11 @@ struct InputEvent {
     float x = 0.0f, y = 0.0f;
 };
 
-// One finger: from its mouse_down to its mouse_up.
+// One finger: from its mouse_down to its mouse_up. Moves of a mouse with no button held (a
+// recording keeps them) make a stroke of their own that draws nothing.
 struct Stroke {
     std::vector<InputEvent> events;
+    bool Draws() const { return !events.empty() && events.front().type == "mouse_down"; }
     int FirstFrame() const { return events.empty() ? 0 : events.front().frame; }
     int LastFrame() const { return events.empty() ? 0 : events.back().frame; }
 };
@@ -37,6 +39,8 @@ public:
     std::string Text() const;
 
     const std::vector<Stroke>& strokes() const { return strokes_; }
+    // The strokes that draw (or tap): what a player's finger does.
+    int DrawnStrokes() const;
     int width() const { return width_; }
     int height() const { return height_; }
     int LastFrame() const { return strokes_.empty() ? 0 : strokes_.back().LastFrame(); }

@@ -1,5 +1,6 @@
 #include "tools/stage-lab/StageLab.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -56,26 +57,35 @@ bool StageReport::SolutionClears() const {
 }
 
 std::vector<InputScript> StageLab::ShiftedReplays(const InputScript& solution, int stage) const {
-    const size_t n = solution.strokes().size();
+    const int drawn = solution.DrawnStrokes();
     const float px = options_.shiftPixels * solution.width() / 540.0f;
     const int fr = options_.shiftFrames;
+    // One shift per drawn stroke; the mouse's moves before a stroke go with it.
+    auto apply = [&](const std::vector<int>& corners) {
+        std::vector<float> dx, dy;
+        std::vector<int> dt;
+        int next = 0;
+        for (const auto& segment : solution.strokes()) {
+            const int corner = corners[std::min(next, drawn - 1)];
+            dx.push_back(corner & 1 ? px : -px);
+            dy.push_back(corner & 2 ? px : -px);
+            dt.push_back(corner & 4 ? fr : -fr);
+            next += segment.Draws();
+        }
+        return solution.Shifted(dx, dy, dt);
+    };
     std::vector<InputScript> out;
-    if (n == 1) {
-        for (int corner = 0; corner < 8; ++corner)
-            out.push_back(solution.Shifted({corner & 1 ? px : -px}, {corner & 2 ? px : -px}, {corner & 4 ? fr : -fr}));
+    if (drawn == 0) return out;
+    if (drawn == 1) {
+        for (int corner = 0; corner < 8; ++corner) out.push_back(apply({corner}));
         return out;
     }
     std::mt19937 rng(options_.seed * 7919u + static_cast<unsigned>(stage));
-    std::uniform_int_distribution<int> sign(0, 1);
+    std::uniform_int_distribution<int> pick(0, 7);
     for (int k = 0; k < options_.robustSamples; ++k) {
-        std::vector<float> dx, dy;
-        std::vector<int> dt;
-        for (size_t i = 0; i < n; ++i) {
-            dx.push_back(sign(rng) ? px : -px);
-            dy.push_back(sign(rng) ? px : -px);
-            dt.push_back(sign(rng) ? fr : -fr);
-        }
-        out.push_back(solution.Shifted(dx, dy, dt));
+        std::vector<int> corners;
+        for (int i = 0; i < drawn; ++i) corners.push_back(pick(rng));
+        out.push_back(apply(corners));
     }
     return out;
 }
@@ -111,7 +121,7 @@ std::vector<StageReport> StageLab::Measure() const {
         std::string error;
         auto solution = InputScript::Load(SolutionPath(runner_.assets(), stage), &error);
         report.hasSolution = solution.has_value();
-        report.strokes = solution ? static_cast<int>(solution->strokes().size()) : 0;
+        report.strokes = solution ? solution->DrawnStrokes() : 0;
         reports.push_back(report);
         solutions.push_back(solution.value_or(InputScript{}));
 
