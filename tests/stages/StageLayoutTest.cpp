@@ -1,9 +1,11 @@
 // Every shipped stage layout, played by the program itself on the null renderer: its recorded
 // solution clears it without a miss, and a single tap far from everything (which releases the
-// balls) does not clear it. The first layouts also survive that stray tap and are still won by a
-// line drawn after it. The stage list and the stage scene's debug list name the same layouts.
+// balls, so the player has done nothing else) does not clear it and, past the first stages,
+// loses it. The first layouts also survive that stray tap and are still won by a line drawn after
+// it. The stage list and the stage scene's debug list name the same layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,13 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr int kStageCount = 24;
 // Play starts at frame 33; the slowest recorded solution clears about nine seconds later.
 constexpr int kSolutionFrames = 720;
 // Ten seconds of play after the tap.
 constexpr int kTapFrames = 660;
 
 const fs::path kAssets = VORRO_ASSET_DIR;
+// On the first stages a stray tap before the first line is meant to leave the stage winnable.
+constexpr int kLastGentleStage = 3;
 
 std::string Binary() { return std::string(VORRO_BINARY_DIR) + "/app/vorro"; }
 
@@ -86,6 +89,17 @@ PlayResult Play(int stage, const fs::path& input, int frames, const RunFolder& f
     return run;
 }
 
+json ShippedList() { return json::parse(ReadFile(kAssets / "content" / "stages" / "default.json"), nullptr, false); }
+
+// The shipped stage numbers, 1 to the length of the shipped list.
+std::vector<int> ShippedStages() {
+    const json list = ShippedList();
+    std::vector<int> stages;
+    if (list.is_object() && list.contains("StageList") && list["StageList"].is_array())
+        for (size_t i = 0; i < list["StageList"].size(); ++i) stages.push_back(static_cast<int>(i) + 1);
+    return stages;
+}
+
 fs::path SolutionOf(int stage) { return kAssets / "solutions" / ("Stage" + std::to_string(stage) + ".input.json"); }
 // The solution that starts with the stray tap below.
 fs::path TapFirstSolutionOf(int stage) {
@@ -132,7 +146,7 @@ TEST_P(StageLayoutTest, RecordedSolutionClearsTheStageWithoutAMiss) {
     EXPECT_TRUE(cleared) << "no clear within " << kSolutionFrames << " frames:" << run.Story();
 }
 
-TEST_P(StageLayoutTest, ATapFarFromEverythingReleasesTheBallsButDoesNotClear) {
+TEST_P(StageLayoutTest, ATapFarFromEverythingReleasesTheBallsAndNeverClears) {
     const int stage = GetParam();
     const fs::path tap = folder.path / "tap.json";
     WriteStrayTap(tap);
@@ -149,15 +163,18 @@ TEST_P(StageLayoutTest, ATapFarFromEverythingReleasesTheBallsButDoesNotClear) {
         }
     }
     EXPECT_TRUE(tapped) << "the tap never reached the stage";
+    if (stage > kLastGentleStage) {
+        const bool died = std::any_of(run.trace.begin(), run.trace.end(),
+                                      [](const json& e) { return e.value("event", "") == "death"; });
+        EXPECT_TRUE(died) << "with no line drawn the stage is not lost within " << kTapFrames << " frames:" << run.Story();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, StageLayoutTest, ::testing::Range(1, kStageCount + 1),
+INSTANTIATE_TEST_SUITE_P(Shipped, StageLayoutTest, ::testing::ValuesIn(ShippedStages()),
                          [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
 
 // The first stages a new player meets, where a tap meant to start the game is likely: the balls it
 // releases come to rest alive, and a line drawn afterwards still wins.
-constexpr int kStrayTapSafeStages = 3;
-
 class StrayTapTest : public StageLayoutTest {};
 
 TEST_P(StrayTapTest, AfterAStrayTapEveryBallSurvivesAndNothingClears) {
@@ -208,15 +225,16 @@ TEST_P(StrayTapTest, ALineDrawnAfterTheStrayTapClearsTheStage) {
     EXPECT_GE(strokesBeforeMerge, 2) << "the stage cleared before a line followed the tap:" << run.Story();
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstStages, StrayTapTest, ::testing::Range(1, kStrayTapSafeStages + 1),
+INSTANTIATE_TEST_SUITE_P(FirstStages, StrayTapTest, ::testing::Range(1, kLastGentleStage + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
 
 // The layout numbers and backgrounds the game downloads, and those a stage scene played alone uses.
 TEST(StageListTest, EveryListedLayoutShipsWithASolutionAndTheDebugListMatches) {
-    const json list = json::parse(ReadFile(kAssets / "content" / "stages" / "default.json"), nullptr, false);
+    const json list = ShippedList();
     ASSERT_TRUE(list.contains("StageList"));
     const auto& stages = list["StageList"];
-    ASSERT_EQ(stages.size(), static_cast<size_t>(kStageCount));
+    ASSERT_EQ(stages.size(), ShippedStages().size());
+    ASSERT_GE(stages.size(), 24u);
     for (size_t i = 0; i < stages.size(); ++i) {
         const int frame = stages[i].value("StageFrameNo", 0);
         EXPECT_EQ(frame, static_cast<int>(i) + 1) << "entry " << i;

@@ -60,7 +60,10 @@ TEST_F(ContentServerTest, ServesThePlayableStageListForAnySheetAndVersion) {
     ASSERT_TRUE(RunFramesUntil(world.rt(), [&] { return successes + failures > 0; }));
     EXPECT_EQ(successes, 1);
     RequestData data = manager->GetRequestData();
-    EXPECT_EQ(data.Count(), 24);
+    auto shipped = RequestData::Parse(vorro_test::ReadFile(vorro_test::kShippedAssets / "content" / "stages" / "default.json"));
+    ASSERT_TRUE(shipped);
+    EXPECT_GE(data.Count(), 24);
+    EXPECT_EQ(data.Count(), shipped->Count());
     EXPECT_EQ(vorro_test::ReadFile(RequestDataManager::GetFilePath()),
               vorro_test::ReadFile(vorro_test::kShippedAssets / "content" / "stages" / "default.json"));
 

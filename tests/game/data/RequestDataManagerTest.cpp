@@ -13,6 +13,12 @@
 namespace App::Core {
 namespace {
 
+// The length of the list that ships with the game (at least the first 24 layouts).
+int ShippedStageCount() {
+    auto shipped = RequestData::Parse(vorro_test::ReadFile(vorro_test::kShippedAssets / "resources" / "Stage" / "StageList.json"));
+    return shipped && shipped->Count() >= 24 ? shipped->Count() : -1;
+}
+
 using vorro_test::RunFramesUntil;
 using vorro_test::ScriptedServer;
 using Clock = std::chrono::steady_clock;
@@ -107,7 +113,7 @@ TEST_F(RequestDataManagerTest, NotFoundFailsOnceAndLogsTheRequestError) {
     EXPECT_TRUE(log.Contains("Request Error: HTTP/1.1 404 Not Found"));
     EXPECT_FALSE(CacheExists());
     // The play scene then plays the list that ships with the game.
-    EXPECT_EQ(manager->GetRequestData().Count(), 24);
+    EXPECT_EQ(manager->GetRequestData().Count(), ShippedStageCount());
 }
 
 TEST_F(RequestDataManagerTest, StalledServerFailsAtFiveSecondsAndItsLateAnswerIsIgnored) {
@@ -224,7 +230,7 @@ TEST_F(RequestDataManagerTest, UnusableCacheFallsBackToTheShippedList) {
             ASSERT_TRUE(manager->SaveData(*c.cache));
         }
         RequestData data = manager->GetRequestData();
-        ASSERT_EQ(data.Count(), 24) << c.name;
+        ASSERT_EQ(data.Count(), ShippedStageCount()) << c.name;
         EXPECT_EQ(data.GetStageData(1).GameType, "VorroStage") << c.name;
         EXPECT_EQ(data.GetStageData(24).StageFrameNo, 24) << c.name;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -198,9 +199,14 @@ TEST_F(RequestDataTest, ShippedStageListIsTheServedDefaultAndPlayable) {
     std::string problem;
     auto data = RequestData::Parse(shipped, &problem);
     ASSERT_TRUE(data) << problem;
-    EXPECT_EQ(data->Count(), 24);
+    // One entry per shipped layout, in layout order.
+    int layouts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(vorro_test::kShippedAssets / "resources" / "Stages"))
+        layouts += entry.path().filename().string().rfind("Stage", 0) == 0;
+    EXPECT_GE(layouts, 24);
+    EXPECT_EQ(data->Count(), layouts);
     std::set<Define::kLocation> backgrounds;
-    for (int n = 1; n <= 24; ++n) {
+    for (int n = 1; n <= data->Count(); ++n) {
         EXPECT_EQ(data->GetStageData(n).StageFrameNo, n);
         backgrounds.insert(data->GetStageData(n).GetLocationType());
     }
