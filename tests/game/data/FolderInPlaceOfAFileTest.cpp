@@ -3,7 +3,10 @@
 // with its fall-back, and the program starts and plays.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "game/data/AppConfigReader.h"
@@ -24,6 +27,13 @@ int LinesNaming(const engine::LogCapture& log, const std::string& text) {
     return n;
 }
 
+// The length of the list the game ships.
+int ShippedStageCount() {
+    std::ifstream in(std::string(VORRO_ASSET_DIR) + "/resources/Stage/StageList.json");
+    const auto list = nlohmann::json::parse(in, nullptr, false);
+    return list.is_object() && list.contains("StageList") ? static_cast<int>(list["StageList"].size()) : -1;
+}
+
 struct ReaderCase {
     const char* name;
     // Makes the folder (and whatever else the case needs) and answers its path.
@@ -37,7 +47,7 @@ const ReaderCase kReaders[] = {
      [](auto& world) { return world.dataPath() / "Stage" / "data.json"; },
      [](auto& world) {
          auto* manager = world.template AddManager<RequestDataManager>("RequestData");
-         return manager->GetRequestData().Count() == 24;  // the shipped list
+         return manager->GetRequestData().Count() == ShippedStageCount();
      }},
     {"remote settings cache",
      [](auto& world) { return world.dataPath() / "RemoteConfig" / "config.json"; },

@@ -27,10 +27,11 @@ std::string ListOf(int count) {
 }
 
 TEST_F(RequestDataTest, StageNumbersWrapOntoTheList) {
-    // Six more layouts than the game ships, so that each of the 30 entries has its own.
-    for (int n = 25; n <= 30; ++n)
-        vorro_test::WriteFile(world.assetPath() / "resources" / "Stages" / ("Stage" + std::to_string(n) + ".prefab.json"),
-                              R"({"name": "Stage)" + std::to_string(n) + R"("})");
+    // Layouts for every one of the 30 entries, whatever the game ships.
+    for (int n = 1; n <= 30; ++n) {
+        const auto layout = world.assetPath() / "resources" / "Stages" / ("Stage" + std::to_string(n) + ".prefab.json");
+        if (!std::filesystem::exists(layout)) vorro_test::WriteFile(layout, R"({"name": "Stage)" + std::to_string(n) + R"("})");
+    }
     world.Restart();
     auto data = RequestData::Parse(ListOf(30));
     ASSERT_TRUE(data);
@@ -96,8 +97,8 @@ TEST_F(RequestDataTest, RejectsWhatIsNotAPlayableStageList) {
         {"location negative", entry(R"("GameType": "VorroStage", "StageFrameNo": 1, "LocationType": -1)"),
          "LocationType"},
         {"no location", entry(R"("GameType": "VorroStage", "StageFrameNo": 1)"), "LocationType"},
-        {"layout past the shipped ones", entry(R"("GameType": "VorroStage", "StageFrameNo": 25, "LocationType": 0)"),
-         "StageFrameNo 25 names no stage layout (\"Stages/Stage25\")"},
+        {"layout past the shipped ones", entry(R"("GameType": "VorroStage", "StageFrameNo": 500, "LocationType": 0)"),
+         "StageFrameNo 500 names no stage layout (\"Stages/Stage500\")"},
         {"layout 999", entry(R"("GameType": "VorroStage", "StageFrameNo": 999, "LocationType": 0)"),
          "StageFrameNo 999 names no stage layout"},
         {"largest layout number", entry(R"("GameType": "VorroStage", "StageFrameNo": 2147483647, "LocationType": 0)"),
