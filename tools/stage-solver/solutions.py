@@ -76,20 +76,20 @@ SOLUTIONS = {
     8: {
         "idea": "a hammock from the end of the slope to the post stops the first ball; the second rolls into it",
         "strokes": [
-            [[0.6, 1.0], [1.55, 0.65], [1.9, -0.3], [2.9, 0.2]],
+            [[0.6, 1.45], [1.55, 1.1], [1.9, 0.15], [2.9, 0.65]],
         ],
     },
     9: {
         "idea": "a long ramp under the overhang, from the bracket on the wall over the floor needles",
         "strokes": [
-            [[2.65, 0.0], [-1.6, -2.0]],
+            [[2.65, 0.55], [-1.6, -1.45]],
         ],
     },
     10: {
         "idea": "two bridges: over the needle shelf at the top, then over the pit on the way back",
         "strokes": [
-            [[-0.7, 3.1], [1.45, 2.8]],
-            [[0.4, -0.7], [-1.8, -1.7]],
+            [[-0.7, 3.05], [1.45, 2.75]],
+            [[0.4, -0.75], [-1.8, -1.75]],
         ],
     },
     11: {
@@ -103,9 +103,9 @@ SOLUTIONS = {
         "idea": "a hook holds the lower ball at the end of its slope, a bridge spans the needle shelf, "
                 "and a long line from the wall carries the traveller over the bomb pit",
         "strokes": [
-            [[-0.7, -1.9], [0.65, -2.3], [0.85, -1.7]],
-            [[-0.7, 3.3], [1.35, 2.9]],
-            [[2.65, 0.8], [-0.55, 0.1]],
+            [[-0.7, -1.95], [0.65, -2.35], [0.85, -1.75]],
+            [[-0.7, 3.25], [1.35, 2.85]],
+            [[2.65, 0.75], [-0.55, 0.05]],
         ],
     },
     13: {
@@ -129,7 +129,7 @@ SOLUTIONS = {
     16: {
         "idea": "a bridge from the hill to the far bank, high enough that the windmill's arms pass under it",
         "strokes": [
-            [[-0.9, 0.75], [1.35, 0.15]],
+            [[-0.9, 1.35], [1.35, 0.75]],
         ],
     },
     17: {
@@ -143,7 +143,7 @@ SOLUTIONS = {
         "idea": "the sweeper pushes the top ball off its shelf; a long ramp from above the peg down to the "
                 "floor catches it and rolls it to the other",
         "strokes": [
-            [[-2.8, 0.7], [1.4, -1.8]],
+            [[-2.8, 1.7], [1.4, -0.8]],
         ],
     },
     19: {
@@ -171,24 +171,24 @@ SOLUTIONS = {
         "idea": "a lid over the bomb pit (its hatch slides away when play starts), then a ramp from the bracket on "
                 "the right wall down to the peg: the ball drops off the ledge onto it and rolls into the ferry",
         "strokes": [
-            [[-1.2, 2.55], [1.15, 1.95]],
-            [[2.75, -0.55], [-0.6, -1.65]],
+            [[-1.2, 3.05], [1.15, 2.45]],
+            [[2.75, -0.05], [-0.6, -1.15]],
         ],
     },
     23: {
         "idea": "the sweeper pushes the top ball off its shelf: a ramp from above the peg brings it down to the "
                 "middle ledge, and a bridge from the ledge to the home shelf carries it over the windmill",
         "strokes": [
-            [[-2.8, 1.5], [-1.3, -0.85]],
-            [[-0.85, -0.85], [1.875, -1.6]],
+            [[-2.8, 2.25], [-1.3, -0.1]],
+            [[-0.85, -0.1], [1.875, -0.85]],
         ],
     },
     24: {
         "idea": "the lift tips its ball onto the chute: a lid over the bomb pit (its hatch slides away), then, "
                 "once the ball has passed the door and dropped by the wall, a ramp from the bracket to the home shelf",
         "strokes": [
-            [[-0.6, 1.4], [1.4, 0.82]],
-            [[2.8, -1.8], [0.1, -2.85]],
+            [[-0.6, 2.2], [1.4, 1.62]],
+            [[2.8, -1.0], [0.1, -2.05]],
         ],
     },
 }

@@ -1,13 +1,12 @@
 // The title sits over the stage the player is about to plan for: no control of it (start label,
-// house ad, settings, coin counter) may hide a ball, a trap, a part or the ground they stand on,
-// on a phone, a tall phone and a tablet; the banner is checked against the stages known to reach
-// under it. Pictures of the title over the first stages land in "ui-screens/title-over/".
+// house ad, settings, coin counter) and not the banner under it may hide a ball, a trap, a part or
+// the ground they stand on, on a phone, a tall phone and a tablet. Pictures of the title over
+// every stage land in "ui-screens/title-over/".
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <sstream>
 
 #include "ScreensScene.h"
@@ -47,10 +46,6 @@ struct Named {
 
 struct Size {
     int width, height;
-    // Stages whose lowest floor or needle bed lies in the bottom 100 design units, where the
-    // banner goes at this size. Those layouts still have to be raised (and their solutions
-    // recorded again); the list must shrink as they are, and nothing may join it.
-    std::set<int> underTheBanner;
 };
 
 // Screen pixels (origin bottom-left) of a UI element.
@@ -94,7 +89,6 @@ TEST_P(TitleClearanceTest, NoTitleControlCoversAnythingOfAnyStage) {
     const auto pictures = std::filesystem::path(VORRO_BINARY_DIR) / "ui-screens/title-over";
     std::filesystem::create_directories(pictures);
     int checked = 0, houseAds = 0;
-    std::set<int> underTheBanner;
     for (int stage = 1; std::filesystem::exists(stages / ("Stage" + std::to_string(stage) + ".prefab.json"));
          ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
@@ -132,32 +126,26 @@ TEST_P(TitleClearanceTest, NoTitleControlCoversAnythingOfAnyStage) {
             controls.push_back({"HouseAdCorner", ScreenBox(ad)});
             ++houseAds;
         }
+        engine::Entik* banner = engine::Entik::Find("BannerView");
+        ASSERT_TRUE(banner && banner->activeInHierarchy()) << "the banner is up";
+        controls.push_back({"BannerView", ScreenBox(banner)});
         auto objects = StageObjects(*camera);
         ASSERT_GE(objects.size(), 2u);
-        engine::Entik* banner = engine::Entik::Find("BannerView");
-        ASSERT_TRUE(banner && banner->activeInHierarchy());
-        Box bannerBox = ScreenBox(banner);
-        if (std::any_of(objects.begin(), objects.end(), [&](const Named& o) { return o.box.Overlaps(bannerBox); }))
-            underTheBanner.insert(stage);
         for (const auto& object : objects)
             for (const auto& control : controls)
                 EXPECT_FALSE(object.box.Overlaps(control.box))
                     << control.name << " " << control.box.str() << " covers " << object.name << " "
                     << object.box.str();
-        if (stage <= 12) {
-            std::string file = "stage" + std::to_string(stage) + "-" + std::to_string(size.width) + "x" +
-                               std::to_string(size.height) + ".png";
-            EXPECT_TRUE(world.rt.Module<engine::RenderSystem>().SaveScreenshot((pictures / file).string()));
-        }
+        std::string file = "stage" + std::to_string(stage) + "-" + std::to_string(size.width) + "x" +
+                           std::to_string(size.height) + ".png";
+        EXPECT_TRUE(world.rt.Module<engine::RenderSystem>().SaveScreenshot((pictures / file).string()));
     }
     EXPECT_GE(checked, 12);
-    EXPECT_EQ(underTheBanner, size.underTheBanner);
     std::printf("house ad shown over %d of %d stages\n", houseAds, checked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TitleClearanceTest,
-                         ::testing::Values(Size{540, 960, {16, 18, 23, 24}}, Size{540, 1170, {}},
-                                           Size{768, 1024, {8, 9, 10, 12, 16, 18, 22, 23, 24}}),
+                         ::testing::Values(Size{540, 960}, Size{540, 1170}, Size{768, 1024}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
