@@ -50,8 +50,13 @@ struct Snapshot {
             s.bodies.push_back({body->position(), body->velocity()});
         s.lines = engine::Entik::FindObjectsOfType<App::Vorro::Line>().size();
         s.status = world.Status();
-        std::ifstream in(world.data.path() / engine::PlayerPrefsModule::kFileName, std::ios::binary);
-        s.prefs.assign(std::istreambuf_iterator<char>(in), {});
+        // The store's file and its write-ahead log, where a commit lands first.
+        for (const char* suffix : {"", "-wal", "-journal"}) {
+            std::ifstream in(world.data.path() / (std::string(engine::PlayerPrefsModule::kFileName) + suffix),
+                             std::ios::binary);
+            s.prefs += std::string(suffix) + ":";
+            s.prefs.append(std::istreambuf_iterator<char>(in), {});
+        }
         return s;
     }
 };
