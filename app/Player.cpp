@@ -8,7 +8,7 @@
 
 #include "app/AssetLocator.h"
 #include "app/ComponentCatalog.h"
-#include "app/InputScreenMapping.h"
+#include "game/ui/InputScreenMapping.h"
 #include "game/stage/StageCreator.h"
 #include "app/WindowEvents.h"
 #include "engine/assets/AssetDatabase.h"
@@ -32,6 +32,7 @@
 #include "platform/admediation/AdMediationSdk.h"
 
 namespace vorro_app {
+using App::Core::InputScreenMapping;
 namespace {
 
 constexpr const char* kWindowTitle = "Vorro";
@@ -65,21 +66,6 @@ void TakeScreenshot(engine::RenderSystem& render, const std::string& dir, long l
     std::filesystem::create_directories(dir, ec);
     std::string path = ScreenshotPath(dir, frame);
     if (render.SaveScreenshot(path)) engine::Trace::Write("screenshot", {{"path", path}});
-}
-
-// The camera that recorded positions are fitted through: the active scene's (the stage scene
-// while a stage plays), else the main camera.
-const engine::Camera* StageCamera() {
-    engine::Scene* active = engine::SceneManager::GetActiveScene();
-    const engine::Camera* fallback = engine::Camera::main();
-    for (auto* camera : engine::Entik::FindObjectsOfType<engine::Camera>()) {
-        if (active && camera->entik()->scene() == active) return camera;
-    }
-    return fallback;
-}
-
-engine::Vector2 CurrentScreen() {
-    return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
 }
 
 // The language of the messages as the C library would pick it: LC_ALL, then LC_MESSAGES, then
@@ -184,7 +170,7 @@ int Player::Run() {
         if (auto recorded = script.input->screenSize()) {
             engine::Vector2 from = *recorded;
             script.input->SetPositionMapper([from](engine::Vector2 p) {
-                return InputScreenMapping::Map(p, from, CurrentScreen(), StageCamera());
+                return InputScreenMapping::Map(p, from, InputScreenMapping::CurrentScreen(), InputScreenMapping::StageCamera());
             });
         }
         input.SetBackend(std::move(script.input));
@@ -198,7 +184,7 @@ int Player::Run() {
     if (!options_.recordFile.empty()) {
         auto wrapped = std::make_unique<engine::InputRecorder>(input.TakeBackend());
         wrapped->SetPositionMapper([recordScreen](engine::Vector2 p) {
-            return InputScreenMapping::Map(p, CurrentScreen(), recordScreen, StageCamera());
+            return InputScreenMapping::Map(p, InputScreenMapping::CurrentScreen(), recordScreen, InputScreenMapping::StageCamera());
         });
         recorder = input.SetBackend(std::move(wrapped));
     }

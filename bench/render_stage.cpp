@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "app/ComponentCatalog.h"
-#include "app/InputScreenMapping.h"
+#include "game/ui/InputScreenMapping.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
@@ -106,7 +106,7 @@ struct StageRun {
                 script.input->SetPositionMapper([from](engine::Vector2 p) {
                     engine::Vector2 screen{static_cast<float>(engine::Screen::width()),
                                            static_cast<float>(engine::Screen::height())};
-                    return vorro_app::InputScreenMapping::Map(p, from, screen, engine::Camera::main());
+                    return App::Core::InputScreenMapping::Map(p, from, screen, engine::Camera::main());
                 });
             }
             if (script) rt.Module<engine::InputSystem>().SetBackend(std::move(script.input));

@@ -78,7 +78,19 @@ void GameManager::AttachScreenHandlers() {
         engine::Log::Error("GameManager: no OutGameManager set; the screens stay as the scene has them");
         return;
     }
-    if (auto* title = outGame->TitleController()) title->DelegateOnSkin += [] {};
+    if (auto* title = outGame->TitleController()) {
+        title->DelegateOnSkin += [] {};
+        title->DelegateOnMap += [this] { OpenStageMap(); };
+    }
+    if (auto* map = outGame->StageMapController()) {
+        map->DelegateOnBack += [this] {
+            if (auto* outGame = _mOutGameManager.get()) {
+                if (auto* m = outGame->StageMapController()) m->Hide();
+                if (_mWillPlay) outGame->Title(!_mBackTitle);
+            }
+        };
+        map->DelegateOnPlay += [this](int stageNo) { PlayFromMap(stageNo); };
+    }
     if (auto* play = outGame->PlayController()) {
         play->DelegateOnTitle += [this] {
             _mBackTitle = true;
@@ -95,6 +107,12 @@ void GameManager::AttachScreenHandlers() {
             SendEvent(ZoLib::AnalyticsEventKey::WatchReward, GetDefaultInGameAnalyticsKeys({scene}),
                       GetDefaultInGameAnalyticsValues({UserDataHelper::IncrementAnalyticsCount(scene)}));
             Skip();
+        };
+        play->DelegateOnHint += [this](bool isReward) {
+            if (!isReward) return;
+            SendEvent(ZoLib::AnalyticsEventKey::WatchHint,
+                      GetDefaultInGameAnalyticsKeys({ZoLib::AnalyticsParamKey::GameMode}),
+                      GetDefaultInGameAnalyticsValues({_mCurrentStageData.GameType}));
         };
         play->DelegateOnReset += [this] {
             Playing().SetNeedBtnResetAppear(false);
@@ -128,6 +146,36 @@ void GameManager::Start() {
     PlayStage();
 }
 
+void GameManager::OpenStageMap() {
+    auto* outGame = _mOutGameManager.get();
+    auto* map = outGame ? outGame->StageMapController() : nullptr;
+    // Only from the title of a stage waiting for its first touch; the stage stays loaded under it.
+    if (!map || !_mWillPlay) return;
+    if (auto* title = outGame->TitleController()) title->Hide();
+    map->Show(_mRequestData.Count());
+}
+
+void GameManager::PlayFromMap(int stageNo) {
+    auto* outGame = _mOutGameManager.get();
+    if (auto* map = outGame ? outGame->StageMapController() : nullptr) map->Hide();
+    if (!_mWillPlay || stageNo < 1) return;
+    _mReplaying = UserDataHelper::IsClear(stageNo);
+    _mBackTitle = true;
+    Playing().CancelRetry();
+    // The stage under the map is the one picked: its title again, no reload.
+    if (stageNo == StageNo()) {
+        if (outGame) outGame->Title(false);
+        return;
+    }
+    Playing().SetStage(stageNo);
+    SetStage();
+    _mWillPlay = false;
+    if (auto* cover = _mSceneTransitionsController.get())
+        cover->TransitionOut(TransitionDuration(), [this] { PlayStage(); });
+    else
+        PlayStage();
+}
+
 void GameManager::SetStage() {
     _mCurrentStageData = _mRequestData.GetStageData(StageNo());
 }
@@ -142,6 +190,7 @@ void GameManager::PlayStage() {
                                         {"scene", _mCurrentStageData.GameType},
                                         {"retry", Playing().IsRetry()}});
     _mWillPlay = false;
+    if (auto* play = _mOutGameManager ? _mOutGameManager->PlayController() : nullptr) play->StopHint();
     if (engine::SceneManager::sceneCount() < 2 || !_mCurrentGameScene) {
         LoadCurrentGameScene();
     } else {
@@ -251,7 +300,14 @@ void GameManager::PlayStart() {
         else
             ads->ShowBanner();
     }
-    if (auto* outGame = _mOutGameManager.get()) outGame->Play(needSkip);
+    if (auto* outGame = _mOutGameManager.get()) {
+        outGame->Play(needSkip);
+        if (auto* play = outGame->PlayController()) {
+            play->SetHintStage(_mCurrentStageData.StageFrameNo);
+            // After the second miss in a row, once: the hint is there.
+            if (Playing().RetryCount() == 2) play->PulseHint();
+        }
+    }
     if (auto* controller = _mGameController.get()) controller->PlayStart();
 }
 
@@ -402,6 +458,11 @@ void GameManager::DoNext() {
 
 void GameManager::NextStage() {
     Playing().NextStage();
+    // A replay from the map leads back to where the player's progress stands.
+    if (_mReplaying) {
+        _mReplaying = false;
+        Playing().SetStage(UIStageMapController::FirstUnclearedStage());
+    }
     SetStage();
     PlayStageWithAd();
 }

@@ -46,6 +46,11 @@ public:
     void PlayStage();
     void PlayStageWithAd();
     void SetStage();
+    // The stage map: opened from the title while it waits for the first touch; a tile plays
+    // its stage (a cleared one as a replay, after which play goes on with the first stage not
+    // yet cleared); back returns to the title.
+    void OpenStageMap();
+    void PlayFromMap(int stageNo);
 
     void PlayNextStage_Debug();
     void PlayPrevStage_Debug();
@@ -70,6 +75,7 @@ public:
     bool WillPlayPending() const { return _mWillPlay; }
     bool BackTitle() const { return _mBackTitle; }
     bool IsWatchReward() const { return _mIsWatchReward; }
+    bool IsReplaying() const { return _mReplaying; }
     OutGameManager* outGameManager() const { return _mOutGameManager.get(); }
 
 private:
@@ -113,6 +119,8 @@ private:
     // The stage has been cleared or skipped: whatever its controller reports after that (a
     // merge, a lost ball) moves nothing; the next PlayStage starts afresh.
     bool _mStageEnded = false;
+    // The stage playing was picked on the map after it had been cleared.
+    bool _mReplaying = false;
 
     int _mLocatedListener = 0;
     int _mLoadedListener = 0;

@@ -14,6 +14,8 @@ public:
     static constexpr const char* RemoteSetting = "remote_setting";
     static constexpr const char* WatchInterstitial = "watch_interstitial";
     static constexpr const char* WatchReward = "watch_reward";
+    // A rewarded ad paid for a hint (the solution shown as a ghost).
+    static constexpr const char* WatchHint = "watch_hint";
 
     // "level_start_5" for stage 5.
     static std::string LevelStartWithStageIndex(int stageIndex);

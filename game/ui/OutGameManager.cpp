@@ -8,6 +8,7 @@ void OutGameManager::Reflect(engine::Reflector& r) {
     r("_mClearController", _mClearController);
     r("_mGameOverController", _mGameOverController);
     r("_mOfflineModal", _mOfflineModal);
+    r("_mStageMapController", _mStageMapController);
 }
 
 void OutGameManager::AllHide() {
@@ -16,6 +17,7 @@ void OutGameManager::AllHide() {
     if (_mPlayController) _mPlayController->Hide();
     if (_mGameOverController) _mGameOverController->Hide();
     if (_mOfflineModal) _mOfflineModal->Hide();
+    if (_mStageMapController) _mStageMapController->Hide();
 }
 
 void OutGameManager::Title(bool isPlaying) {

@@ -10,6 +10,7 @@
 #include "game/ui/UIGameOverController.h"
 #include "game/ui/UIOfflineModal.h"
 #include "game/ui/UIPlayController.h"
+#include "game/ui/UIStageMapController.h"
 #include "game/ui/UITitleController.h"
 
 namespace App::Core {
@@ -26,6 +27,8 @@ public:
     UIClearController* ClearController() const { return _mClearController.get(); }
     UIGameOverController* GameOverController() const { return _mGameOverController.get(); }
     UIOfflineModal* OfflineModal() const { return _mOfflineModal.get(); }
+    // The stage map opened from the title; may be unset.
+    UIStageMapController* StageMapController() const { return _mStageMapController.get(); }
     kStatus CurrentStatus() const { return _mCurrentStatus; }
 
     void AllHide();
@@ -48,6 +51,7 @@ private:
     engine::Ref<UIClearController> _mClearController;
     engine::Ref<UIGameOverController> _mGameOverController;
     engine::Ref<UIOfflineModal> _mOfflineModal;
+    engine::Ref<UIStageMapController> _mStageMapController;
     kStatus _mCurrentStatus = kStatus::None;
 };
 

@@ -15,7 +15,9 @@
 #include "game/ui/UICoinTextController.h"
 #include "game/ui/UILetterCanvas.h"
 #include "game/ui/UILocalizedText.h"
+#include "game/ui/UIHintGhost.h"
 #include "game/ui/UIStageClearPlacer.h"
+#include "game/ui/UIStageMapController.h"
 #include "game/ui/UITutorialStarter.h"
 
 void RegisterScreensComponents(engine::ComponentRegistry& registry) {
@@ -31,6 +33,8 @@ void RegisterScreensComponents(engine::ComponentRegistry& registry) {
     registry.Register<UILetterCanvas>();
     registry.Register<UILocalizedText>();
     registry.Register<UIStageClearPlacer>();
+    registry.Register<UIHintGhost>();
+    registry.Register<UIStageMapController>();
     registry.Register<UIClearController>();
     registry.Register<UIGameOverController>();
     registry.Register<UIOfflineModal>();
@@ -46,11 +50,14 @@ void RegisterScreensComponents(engine::ComponentRegistry& registry) {
 
     UIActions::Register<UITitleController>("OnClickStart", &UITitleController::OnClickStart);
     UIActions::Register<UITitleController>("OnClickSkin", &UITitleController::OnClickSkin);
+    UIActions::Register<UITitleController>("OnClickMap", &UITitleController::OnClickMap);
     UIActions::Register<UITitleController>("OnClickSettings", &UITitleController::OnClickSettings);
     UIActions::Register<UITitleController>("OnClickSettingsClose", &UITitleController::OnClickSettingsClose);
     UIActions::Register<UIPlayController>("OnClickTitle", &UIPlayController::OnClickTitle);
     UIActions::Register<UIPlayController>("OnClickReset", &UIPlayController::OnClickReset);
     UIActions::Register<UIPlayController>("OnClickSkip", &UIPlayController::OnClickSkip);
+    UIActions::Register<UIPlayController>("OnClickHint", &UIPlayController::OnClickHint);
+    UIActions::Register<UIStageMapController>("OnClickBack", &UIStageMapController::OnClickBack);
     UIActions::Register<UIGameOverController>("OnClickRetry", &UIGameOverController::OnClickRetry);
     UIActions::Register<UIOfflineModal>("OnClickOk", &UIOfflineModal::OnClickOk);
     UIActions::Register<OprationTutorialController>("Appeal", &OprationTutorialController::Appeal);

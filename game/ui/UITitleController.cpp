@@ -29,6 +29,11 @@ void UITitleController::OnClickSkin() {
     if (DelegateOnSkin) DelegateOnSkin();
 }
 
+void UITitleController::OnClickMap() {
+    if (_mIsShowSettings) return;
+    if (DelegateOnMap) DelegateOnMap();
+}
+
 void UITitleController::OnClickSettings() { SetSettingsShown(true); }
 
 void UITitleController::OnClickSettingsClose() { SetSettingsShown(false); }

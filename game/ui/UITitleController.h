@@ -22,11 +22,14 @@ public:
     void Hide();
     void OnClickStart();
     void OnClickSkin();
+    // Opens the stage map (ignored while the settings panel is open, as start and skin are).
+    void OnClickMap();
     void OnClickSettings();
     void OnClickSettingsClose();
 
     Delegate DelegateOnStart;
     Delegate DelegateOnSkin;
+    Delegate DelegateOnMap;
 
     bool IsShowSettings() const { return _mIsShowSettings; }
     bool IsShown() const { return entik()->activeSelf(); }

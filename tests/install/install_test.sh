@@ -11,6 +11,7 @@ fail() { echo "install_test: $*" >&2; exit 1; }
 "$cmake" --install "$build" --prefix "$work/prefix" > "$work/install.log" || fail "install failed: $(cat "$work/install.log")"
 prefix="$work/prefix"
 for f in bin/vorro share/vorro/scenes/VorroStage.scene.json share/vorro/ProjectSettings.json \
+         share/vorro/solutions/Stage1.input.json \
          share/applications/com.vorro.game.desktop share/metainfo/com.vorro.game.metainfo.xml \
          share/icons/hicolor/48x48/apps/com.vorro.game.png share/icons/hicolor/256x256/apps/com.vorro.game.png; do
   [ -e "$prefix/$f" ] || fail "missing $f"

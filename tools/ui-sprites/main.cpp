@@ -118,6 +118,46 @@ Sdf TargetShape() {
     return Union(rings, hairs);
 }
 
+// Hint: a light bulb with its screw base.
+Sdf BulbShape() {
+    Sdf glass = Union(Circle({0, 8}, 19), Polygon({{-12, -4}, {12, -4}, {8, -14}, {-8, -14}}));
+    Sdf base = Union(RoundBox({0, -19}, 9, 3.2f, 1.5f), RoundBox({0, -26}, 7, 3, 1.5f));
+    return Union(glass, base);
+}
+
+// Map: a sheet folded in three, with a pin.
+Sdf MapShape() {
+    Sdf sheet = Polygon({{-28, 18}, {-10, 24}, {10, 18}, {28, 24}, {28, -20}, {10, -26}, {-10, -20}, {-28, -26}});
+    Sdf folds = Union(Segment({-10, 22}, {-10, -18}, 1.8f), Segment({10, 16}, {10, -24}, 1.8f));
+    return Subtract(sheet, folds);
+}
+
+Sdf PinShape() { return Subtract(Union(Circle({0, 8}, 10), Polygon({{-8, 3}, {8, 3}, {0, -12}})), Circle({0, 8}, 4)); }
+
+// Back: an arrow pointing left.
+Sdf BackShape() {
+    Sdf head = Polygon({{-28, 0}, {-4, 22}, {-4, -22}});
+    return Union(head, RoundBox({10, 0}, 18, 7.5f, 3));
+}
+
+// A padlock for the locked stages.
+Sdf LockShape() {
+    Sdf body = RoundBox({0, -6}, 18, 14, 4);
+    Sdf shackle = Arc({0, 8}, 11, 3.5f, 0, 180);
+    Sdf legs = Union(Segment({-11, 8}, {-11, 2}, 3.5f), Segment({11, 8}, {11, 2}, 3.5f));
+    return Subtract(Union(body, Union(shackle, legs)), Circle({0, -5}, 3.5f));
+}
+
+Sdf StarShape(float r) {
+    std::vector<P> points;
+    for (int i = 0; i < 10; ++i) {
+        float a = 3.14159265f / 2 + i * 3.14159265f / 5;
+        float k = i % 2 == 0 ? r : r * 0.45f;
+        points.push_back({std::cos(a) * k, std::sin(a) * k});
+    }
+    return Polygon(points);
+}
+
 Sdf SlashShape() { return Segment({-30, 28}, {30, -28}, 5.0f); }
 
 Sdf CrossShape(float s) {
@@ -164,6 +204,25 @@ std::vector<Sprite> Sprites() {
         Icon(p, Move(TargetShape(), {0, 4}));
         Icon(p, Move(SlashShape(), {0, 4}), Red.face);
     });
+    round("BtnHint", Gold, [](Painter& p) { Icon(p, Move(BulbShape(), {0, 4})); });
+    round("BtnMap", Green, [](Painter& p) {
+        Icon(p, Move(MapShape(), {0, 2}));
+        Icon(p, Move(PinShape(), {6, 14}), Red.face);
+    });
+    round("BtnBack", Orange, [](Painter& p) { Icon(p, Move(BackShape(), {-2, 4})); });
+    // The stage map's tiles; the number is a label drawn over the face.
+    auto tile = [&](std::string name, Tone tone, std::function<void(Painter&)> mark) {
+        out.push_back({name, 140, 140, [tone, mark](Painter& p) {
+                           ButtonBase(p, RoundBox({0, 3.5f}, p.halfW() - 10, p.halfH() - 14, 26), tone);
+                           mark(p);
+                       }});
+    };
+    tile("TileCleared", Green, [](Painter& p) { Icon(p, Move(StarShape(15), {42, 38}), Gold.face); });
+    tile("TileNext", Gold, [](Painter& p) {
+        // A bright ring round the face: the stage to play next.
+        p.Stroke(RoundBox({0, 0}, p.halfW() - 4, p.halfH() - 4, 32), 4.0f, White);
+    });
+    tile("TileLocked", Grey, [](Painter& p) { Icon(p, Move(LockShape(), {0, -28}), Hex(0xE9E2D6)); });
     out.push_back({"BtnClose", 100, 100, [](Painter& p) {
                        ButtonBase(p, RoundButtonShape(p, 6), Red, 6);
                        Icon(p, Move(CrossShape(14), {0, 3}));

@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ComponentCatalog.h"
-#include "app/InputScreenMapping.h"
+#include "game/ui/InputScreenMapping.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -210,7 +210,7 @@ public:
         long long start = Frame() + 1, last = start;
         for (auto& e : doc["events"]) {
             long long f = e["frame"].get<long long>() - first + start;
-            engine::Vector2 p = vorro_app::InputScreenMapping::Map({e["x"].get<float>(), e["y"].get<float>()}, from, to, camera);
+            engine::Vector2 p = App::Core::InputScreenMapping::Map({e["x"].get<float>(), e["y"].get<float>()}, from, to, camera);
             std::string type = e["type"];
             if (type == "mouse_down") script->MouseDown(f, p);
             else if (type == "mouse_move") script->MouseMove(f, p);

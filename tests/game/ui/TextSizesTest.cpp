@@ -94,6 +94,22 @@ TEST_P(TextSizesTest, EveryScreenReadsInOneLanguageAtAReadableSize) {
         {"clear", [](auto& o, auto&) { o.Clear(); }},
         {"gameover", [](auto& o, auto&) { o.GameOver(); }},
         {"offline", [](auto& o, auto&) { o.Offline(); }},
+        {"hint-notice",
+         [](auto& o, auto&) {
+             o.Play(false);
+             o.PlayController()->ShowHintNotice(false);
+         }},
+        {"hint-not-ready",
+         [](auto& o, auto&) {
+             o.Play(false);
+             o.PlayController()->ShowHintNotice(true);
+         }},
+        {"map-locked",
+         [](auto& o, auto&) {
+             auto* map = o.StageMapController();
+             map->Show(30);
+             map->TapStage(20);
+         }},
     };
     const auto folder = std::filesystem::path(VORRO_BINARY_DIR) / "ui-screens/lang";
     std::filesystem::create_directories(folder);

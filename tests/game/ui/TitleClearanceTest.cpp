@@ -1,7 +1,7 @@
 // The title sits over the stage the player is about to plan for: no control of it (start label,
-// house ad, settings, coin counter) and not the banner under it may hide a ball, a trap, a part or
-// the ground they stand on, on a phone, a tall phone and a tablet. Pictures of the title over
-// every stage land in "ui-screens/title-over/".
+// house ad, settings, stage map, coin counter) and not the banner under it may hide a ball, a
+// trap, a part or the ground they stand on, on a phone, a tall phone and a tablet. Pictures of the
+// title over every stage land in "ui-screens/title-over/".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,7 +116,7 @@ TEST_P(TitleClearanceTest, NoTitleControlCoversAnythingOfAnyStage) {
         world.Seconds(0.3f);
 
         std::vector<Named> controls;
-        for (const char* name : {"StartLabel", "BtnSettings", "Coin"}) {
+        for (const char* name : {"StartLabel", "BtnSettings", "BtnMap", "Coin"}) {
             engine::Entik* e = engine::Entik::Find(name);
             ASSERT_TRUE(e && e->activeInHierarchy()) << name << " is on the title";
             controls.push_back({name, ScreenBox(e)});

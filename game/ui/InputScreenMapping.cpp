@@ -1,11 +1,14 @@
-#include "app/InputScreenMapping.h"
+#include "game/ui/InputScreenMapping.h"
 
 #include <cmath>
 
+#include "engine/core/Entik.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Screen.h"
 #include "game/ui/CameraAdjustFieldOfView.h"
 
-namespace vorro_app {
+namespace App::Core {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
@@ -40,6 +43,17 @@ InputScreenMapping::ViewExtent InputScreenMapping::ExtentAt(const engine::Camera
     return e;
 }
 
+const engine::Camera* InputScreenMapping::StageCamera() {
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    for (auto* camera : engine::Entik::FindObjectsOfType<engine::Camera>())
+        if (active && camera->entik()->scene() == active) return camera;
+    return engine::Camera::main();
+}
+
+engine::Vector2 InputScreenMapping::CurrentScreen() {
+    return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+}
+
 engine::Vector2 InputScreenMapping::Map(engine::Vector2 point, engine::Vector2 from, engine::Vector2 to,
                                         const engine::Camera* camera) {
     if (from.x <= 0 || from.y <= 0 || to.x <= 0 || to.y <= 0) return point;
@@ -57,4 +71,4 @@ engine::Vector2 InputScreenMapping::Map(engine::Vector2 point, engine::Vector2 f
     return {(nx + 1.0f) * 0.5f * to.x, (ny + 1.0f) * 0.5f * to.y};
 }
 
-}  // namespace vorro_app
+}  // namespace App::Core

@@ -2,7 +2,7 @@
 // engine's own camera projects it at each size.
 #include <gtest/gtest.h>
 
-#include "app/InputScreenMapping.h"
+#include "game/ui/InputScreenMapping.h"
 #include "engine/core/Entik.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -14,7 +14,7 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
-using vorro_app::InputScreenMapping;
+using App::Core::InputScreenMapping;
 
 struct Size {
     int w, h;
