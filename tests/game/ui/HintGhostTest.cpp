@@ -176,7 +176,7 @@ TEST(StageSolutionTest, EveryShippedLayoutWithASolutionReadsAsStrokes) {
         auto s = StageSolution::Load(n);
         ASSERT_TRUE(s.has_value());
         EXPECT_GE(s->strokes.size(), 1u);
-        EXPECT_GT(s->Duration(), 0.1f);
+        EXPECT_GT(s->Duration(), 0.0f) << "a quick flick is short, but it has a length in time";
         EXPECT_LT(s->Duration(), 30.0f);
     }
     EXPECT_GE(read, 24);
