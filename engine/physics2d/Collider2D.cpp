@@ -16,8 +16,11 @@ Physics2DWorld& World() { return Runtime::Current().Module<Physics2DWorld>(); }
 }  // namespace
 
 Collider2D::~Collider2D() {
-    if (registered_ && Runtime::HasCurrent())
-        if (auto* world = Runtime::Current().FindModule<Physics2DWorld>()) world->RemoveCollider(this);
+    if (Runtime::HasCurrent())
+        if (auto* world = Runtime::Current().FindModule<Physics2DWorld>()) {
+            if (registered_) world->RemoveCollider(this);
+            world->ForgetCollider(this);
+        }
 }
 
 void Collider2D::set_offset(Vector2 value) {

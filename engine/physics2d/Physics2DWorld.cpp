@@ -260,6 +260,7 @@ void Physics2DWorld::StopBodiesOutOfTheWorld() {
 
 void Physics2DWorld::SyncTransforms() {
     if (stepping_) return;
+    if (!parked_.empty()) DestroyParked(nullptr);
     for (Rigidbody2D* body : bodies_) SyncBody(body);
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i]);
     for (Rigidbody2D* body : bodies_) {
@@ -348,14 +349,12 @@ Rigidbody2D* Physics2DWorld::FindOwningBody(const Collider2D* collider) const {
 void Physics2DWorld::DetachFixtures(Collider2D* c) {
     if (c->host_ && !c->fixtures_.empty()) {
         WakeTouching(c->host_);
-        // Box2D recomputes a body's mass over all its shapes after every removal; with every
-        // density at 0 that is a quick walk, and ApplyMass computes the mass once afterwards.
-        for (b2Fixture* f = c->host_->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(0.0f);
-        // Box2D keeps the newest shape first and looks each one up from the front: newest first,
-        // every lookup ends at once (a drawn line has thousands of shapes).
-        for (auto f = c->fixtures_.rbegin(); f != c->fixtures_.rend(); ++f) c->host_->DestroyFixture(*f);
-        for (b2Fixture* f = c->host_->GetFixtureList(); f; f = f->GetNext())
-            if (Collider2D* owner = box2d::ColliderOf(f)) f->SetDensity(owner->density());
+        Rigidbody2D* body = c->body_;
+        if (body && body->body_ == c->host_ && body->entik()->IsDestroying()) {
+            parked_.push_back({c, c->host_, std::move(c->fixtures_)});
+        } else {
+            DestroyFixtures(c->host_, c->fixtures_);
+        }
     }
     c->fixtures_.clear();
     if (Rigidbody2D* body = c->body_) {
@@ -368,6 +367,30 @@ void Physics2DWorld::DetachFixtures(Collider2D* c) {
     c->ownsHost_ = false;
     c->body_ = nullptr;
     c->shapeDirty_ = true;
+}
+
+void Physics2DWorld::DestroyFixtures(b2Body* host, const std::vector<b2Fixture*>& fixtures) {
+    // Box2D recomputes a body's mass over all its shapes after every removal; with every
+    // density at 0 that is a quick walk, and ApplyMass computes the mass once afterwards.
+    for (b2Fixture* f = host->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(0.0f);
+    // Box2D keeps the newest shape first and looks each one up from the front: newest first,
+    // every lookup ends at once.
+    for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) host->DestroyFixture(*f);
+    for (b2Fixture* f = host->GetFixtureList(); f; f = f->GetNext())
+        if (Collider2D* owner = box2d::ColliderOf(f)) f->SetDensity(owner->density());
+}
+
+void Physics2DWorld::DestroyParked(const Collider2D* collider) {
+    std::vector<Parked> left;
+    for (Parked& p : parked_) {
+        if (collider && p.collider != collider) {
+            left.push_back(std::move(p));
+            continue;
+        }
+        DestroyFixtures(p.host, p.fixtures);
+        if (Rigidbody2D* owner = box2d::BodyOf(p.host)) owner->massDirty_ = true;
+    }
+    parked_ = std::move(left);
 }
 
 void Physics2DWorld::BuildFixtures(Collider2D* c) {
@@ -649,11 +672,17 @@ void Physics2DWorld::AddBody(Rigidbody2D* rb) {
 
 void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
     if (!rb->body_) return;
-    auto attached = rb->colliders_;
-    for (Collider2D* c : attached) {
-        DetachFixtures(c);
+    // The body goes whole, its shapes with it (parked ones included): no mass to recompute.
+    WakeTouching(rb->body_);
+    for (Collider2D* c : rb->colliders_) {
+        c->fixtures_.clear();
+        c->host_ = nullptr;
+        c->body_ = nullptr;
+        c->shapeDirty_ = true;
         c->attachDirty_ = true;  // onto a body further up, or static, at the next sync
     }
+    rb->colliders_.clear();
+    std::erase_if(parked_, [&](const Parked& p) { return p.host == rb->body_; });
     if (rb->freezeJoint_) world_->DestroyJoint(rb->freezeJoint_);
     rb->freezeJoint_ = nullptr;
     // Keep the motion, so enabling the body again carries on.

@@ -91,6 +91,8 @@ public:
     void RemoveBody(Rigidbody2D* body);
     void AddCollider(Collider2D* collider);
     void RemoveCollider(Collider2D* collider);
+    // A collider object is going away: nothing of it may stay in the world.
+    void ForgetCollider(const Collider2D* collider) { DestroyParked(collider); }
     void ApplyMass(Rigidbody2D* body);
     void RebuildFreezeJoint(Rigidbody2D* body);
     // The transform and the body agree: nothing to sync for this body until code moves it.
@@ -103,6 +105,10 @@ private:
     void SyncCollider(Collider2D* collider);
     Rigidbody2D* FindOwningBody(const Collider2D* collider) const;
     void DetachFixtures(Collider2D* collider);
+    // Destroys shapes one by one on a body that stays (Box2D recomputes the body's mass after each).
+    void DestroyFixtures(b2Body* host, const std::vector<b2Fixture*>& fixtures);
+    // Destroys the parked shapes of one collider (null: of every collider) that are still in the world.
+    void DestroyParked(const Collider2D* collider);
     void BuildFixtures(Collider2D* collider);
     void UpdateMaterial(Collider2D* collider);
     void ApplyMoves(float dt);
@@ -125,6 +131,16 @@ private:
     // Registration order, so every run walks them the same way.
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    // Shapes of colliders taken off a body that is itself being destroyed: they go with the whole
+    // body (one pass), rather than one by one (each removal recomputes the body's mass over all
+    // its shapes, so a drawn line of thousands of shapes took the square of that). Whatever the
+    // body's destruction has not taken by the next sync is destroyed then.
+    struct Parked {
+        const Collider2D* collider;
+        b2Body* host;
+        std::vector<b2Fixture*> fixtures;
+    };
+    std::vector<Parked> parked_;
     bool stepping_ = false;
 };
 
