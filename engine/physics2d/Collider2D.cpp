@@ -46,11 +46,12 @@ void Collider2D::set_density(float value) {
     }
     density_ = value;
     for (b2Fixture* f : fixtures_) f->SetDensity(value);
-    if (body_) body_->massDirty_ = true;
+    if (body_) World().MarkMassDirty(body_);
 }
 
 void Collider2D::set_sharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {
     sharedMaterial_ = std::move(material);  // the next sync hands the new values to the shapes
+    if (registered_) World().QueueCollider(this);
 }
 
 float Collider2D::friction() const {
@@ -115,9 +116,15 @@ void Collider2D::OnEnable() { World().AddCollider(this); }
 
 void Collider2D::OnDisable() { World().RemoveCollider(this); }
 
+void Collider2D::OnTransformChanged() {
+    if (registered_) World().QueueMovedCollider(this);
+}
+
 void Collider2D::MarkShapeDirty() {
     shapeDirty_ = true;
-    if (body_) body_->massDirty_ = true;
+    if (!registered_) return;
+    World().QueueCollider(this);
+    if (body_) World().MarkMassDirty(body_);
 }
 
 std::string Collider2D::Describe() const { return std::string(TypeName()) + " on '" + name() + "'"; }

@@ -23,6 +23,7 @@ class b2World;
 namespace engine {
 
 class Collider2D;
+class PhysicsMaterial2D;
 class Rigidbody2D;
 class Transform;
 
@@ -87,6 +88,13 @@ public:
     b2World& native() { return *world_; }
 
     // Called by the components.
+    // What the next sync looks at: only these, not every body and collider.
+    void QueueCollider(Collider2D* collider);
+    void QueueBody(Rigidbody2D* body);
+    void MarkMassDirty(Rigidbody2D* body);
+    // A watched transform moved or the entik's layer changed (not when the world writes a pose).
+    void QueueMovedCollider(Collider2D* collider);
+    void QueueMovedBody(Rigidbody2D* body);
     void AddBody(Rigidbody2D* body);
     void RemoveBody(Rigidbody2D* body);
     void AddCollider(Collider2D* collider);
@@ -111,6 +119,9 @@ private:
     void DestroyParked(const Collider2D* collider);
     void BuildFixtures(Collider2D* collider);
     void UpdateMaterial(Collider2D* collider);
+    // Edits of a shared material since the last sync: every collider looks at its material again.
+    void CheckMaterials();
+    void NoteMaterial(const Collider2D* collider);
     void ApplyMoves(float dt);
     void FinishMoves();
     // A dynamic body far beyond everything that stays put has fallen out of the world: nothing
@@ -141,6 +152,16 @@ private:
         std::vector<b2Fixture*> fixtures;
     };
     std::vector<Parked> parked_;
+    // Bodies and colliders that code changed or moved since the last sync, and the materials in use.
+    std::vector<Rigidbody2D*> dirtyBodies_;
+    std::vector<Collider2D*> dirtyColliders_;
+    uint64_t nextSerial_ = 0;
+    Rigidbody2D* writing_ = nullptr;  // whose pose is being written (its own moves are no news)
+    struct MaterialSeen {
+        std::weak_ptr<const PhysicsMaterial2D> material;
+        int revision;
+    };
+    std::vector<MaterialSeen> materials_;
     bool stepping_ = false;
 };
 
