@@ -1,6 +1,6 @@
 #pragma once
 // What the stroke benchmarks share: a runtime with the stage's components and the "Line"
-// resource, and the gentle wave they draw.
+// resource, stepping the physics once a frame, and the gentle wave they draw.
 #include <cmath>
 
 #include "engine/assets/AssetDatabase.h"
@@ -22,6 +22,9 @@ struct LineBenchWorld {
         App::Vorro::RegisterStageComponents(registry);
         engine::InitAssets(VORRO_ASSET_DIR);
         prefab = engine::Resources::LoadPrefab("Line");
+        // One physics step in every frame: with frames timed by the clock, a quick frame would
+        // often run no step, and a released line would build its shapes in some other frame.
+        rt.SetFixedFrameTime(0.02f);
     }
     App::Vorro::Line* NewLine() { return engine::Instantiate(prefab)->GetComponent<App::Vorro::Line>(); }
     // Point i of a wave across the playing field (not every one 0.1 from the last: a line keeps

@@ -56,6 +56,12 @@ Scene* Entik::scene() const {
     return e->scene_;
 }
 
+void Entik::set_layer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    transform_->NotifyWatchers();  // colliders filter by layer
+}
+
 void Entik::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;

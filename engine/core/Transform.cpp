@@ -9,9 +9,22 @@
 namespace engine {
 
 void Transform::MarkChanged() {
+    const bool told = hasChanged;
     hasChanged = true;
     ++changeCount_;
+    if (!told) NotifyWatchers();
     for (auto& child : children_) child->transform_->MarkChanged();
+}
+
+void Transform::AddWatcher(TransformWatcher* watcher) {
+    if (std::find(watchers_.begin(), watchers_.end(), watcher) == watchers_.end()) watchers_.push_back(watcher);
+}
+
+void Transform::RemoveWatcher(TransformWatcher* watcher) { std::erase(watchers_, watcher); }
+
+void Transform::NotifyWatchers() {
+    // A watcher may stop watching while told; the list is short.
+    for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->OnTransformChanged();
 }
 
 void Transform::set_localPosition(Vector3 p) {

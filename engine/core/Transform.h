@@ -12,6 +12,17 @@
 
 namespace engine {
 
+// Told when a transform it watches changes while its hasChanged is clear (a change by code after a
+// reader took the last one), and when the entik's layer changes: the physics bridge syncs only
+// what was moved instead of looking at every body each step.
+class TransformWatcher {
+public:
+    virtual void OnTransformChanged() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform final : public Component {
     VORRO_COMPONENT(Transform)
 
@@ -74,6 +85,11 @@ public:
     // For code that wrote the fields Reflect lists (scene files): counts as a change.
     void FieldsWritten() { MarkChanged(); }
 
+    // Watchers are told of changes (see TransformWatcher); each removes itself before it goes.
+    void AddWatcher(TransformWatcher* watcher);
+    void RemoveWatcher(TransformWatcher* watcher);
+    void NotifyWatchers();
+
 private:
     friend class Entik;
     friend class Runtime;
@@ -88,6 +104,7 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<std::unique_ptr<Entik>> children_;
+    std::vector<TransformWatcher*> watchers_;
     uint64_t changeCount_ = 0;
     // localToWorldMatrix as of changeCount_ == worldCount_.
     mutable Matrix4x4 world_;

@@ -16,8 +16,11 @@ Physics2DWorld& World() { return Runtime::Current().Module<Physics2DWorld>(); }
 }  // namespace
 
 Collider2D::~Collider2D() {
-    if (registered_ && Runtime::HasCurrent())
-        if (auto* world = Runtime::Current().FindModule<Physics2DWorld>()) world->RemoveCollider(this);
+    if (Runtime::HasCurrent())
+        if (auto* world = Runtime::Current().FindModule<Physics2DWorld>()) {
+            if (registered_) world->RemoveCollider(this);
+            world->ForgetCollider(this);
+        }
 }
 
 void Collider2D::set_offset(Vector2 value) {
@@ -43,11 +46,12 @@ void Collider2D::set_density(float value) {
     }
     density_ = value;
     for (b2Fixture* f : fixtures_) f->SetDensity(value);
-    if (body_) body_->massDirty_ = true;
+    if (body_) World().MarkMassDirty(body_);
 }
 
 void Collider2D::set_sharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {
     sharedMaterial_ = std::move(material);  // the next sync hands the new values to the shapes
+    if (registered_) World().QueueCollider(this);
 }
 
 float Collider2D::friction() const {
@@ -112,9 +116,15 @@ void Collider2D::OnEnable() { World().AddCollider(this); }
 
 void Collider2D::OnDisable() { World().RemoveCollider(this); }
 
+void Collider2D::OnTransformChanged() {
+    if (registered_) World().QueueMovedCollider(this);
+}
+
 void Collider2D::MarkShapeDirty() {
     shapeDirty_ = true;
-    if (body_) body_->massDirty_ = true;
+    if (!registered_) return;
+    World().QueueCollider(this);
+    if (body_) World().MarkMassDirty(body_);
 }
 
 std::string Collider2D::Describe() const { return std::string(TypeName()) + " on '" + name() + "'"; }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics2d/PhysicsMaterial2D.h"
@@ -20,7 +22,7 @@ namespace engine {
 class Physics2DWorld;
 class Rigidbody2D;
 
-class Collider2D : public Component {
+class Collider2D : public Component, public TransformWatcher {
 public:
     ~Collider2D() override;
 
@@ -51,6 +53,7 @@ public:
     void Reflect(Reflector& r) override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnTransformChanged() override;
 
 protected:
     // Appends this collider's shapes in its own frame, with its offset applied and `scale`
@@ -71,6 +74,9 @@ private:
 
     // Run-time link to the world, managed by Physics2DWorld.
     bool registered_ = false;
+    bool queued_ = false;        // in the world's list of colliders to sync
+    uint64_t serial_ = 0;        // registration order: the world syncs in it
+    Ref<Transform> watched_;
     bool shapeDirty_ = true;     // rebuild the fixtures at the next sync
     bool attachDirty_ = true;    // look up the owning body again at the next sync
     b2Body* host_ = nullptr;     // the body's b2Body, or this collider's own static b2Body

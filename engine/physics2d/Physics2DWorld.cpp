@@ -188,11 +188,17 @@ Physics2DWorld::Physics2DWorld()
 Physics2DWorld::~Physics2DWorld() {
     // Components still registered (a world torn down before its scenes) lose their links.
     for (Rigidbody2D* body : bodies_) {
+        if (Transform* t = body->watched_.get()) t->RemoveWatcher(body);
+        body->watched_ = {};
+        body->queued_ = false;
         body->body_ = nullptr;
         body->freezeJoint_ = nullptr;
         body->colliders_.clear();
     }
     for (Collider2D* c : colliders_) {
+        if (Transform* t = c->watched_.get()) t->RemoveWatcher(c);
+        c->watched_ = {};
+        c->queued_ = false;
         c->host_ = nullptr;
         c->body_ = nullptr;
         c->fixtures_.clear();
@@ -260,13 +266,79 @@ void Physics2DWorld::StopBodiesOutOfTheWorld() {
 
 void Physics2DWorld::SyncTransforms() {
     if (stepping_) return;
-    for (Rigidbody2D* body : bodies_) SyncBody(body);
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i]);
-    for (Rigidbody2D* body : bodies_) {
+    if (!parked_.empty()) DestroyParked(nullptr);
+    CheckMaterials();
+    if (dirtyBodies_.empty() && dirtyColliders_.empty()) return;
+    // In registration order, as a walk over every body and collider meets them.
+    auto bySerial = [](const auto* a, const auto* b) { return a->serial_ < b->serial_; };
+    std::sort(dirtyBodies_.begin(), dirtyBodies_.end(), bySerial);
+    std::sort(dirtyColliders_.begin(), dirtyColliders_.end(), bySerial);
+    const size_t bodies = dirtyBodies_.size();
+    for (size_t i = 0; i < bodies; ++i) SyncBody(dirtyBodies_[i]);
+    for (size_t i = 0; i < dirtyColliders_.size(); ++i) SyncCollider(dirtyColliders_[i]);
+    // Masses once every shape is in place (rebuilt colliders queued their bodies for it).
+    for (Rigidbody2D* body : dirtyBodies_) {
         if (body->massDirty_) ApplyMass(body);
         body->transform()->hasChanged = false;
+        body->queued_ = false;
     }
-    for (Collider2D* c : colliders_) c->transform()->hasChanged = false;
+    for (Collider2D* c : dirtyColliders_) {
+        c->transform()->hasChanged = false;
+        c->queued_ = false;
+    }
+    dirtyBodies_.clear();
+    dirtyColliders_.clear();
+}
+
+void Physics2DWorld::QueueCollider(Collider2D* c) {
+    if (c->queued_ || !c->registered_) return;
+    c->queued_ = true;
+    dirtyColliders_.push_back(c);
+}
+
+void Physics2DWorld::QueueBody(Rigidbody2D* rb) {
+    if (rb->queued_ || !rb->body_) return;
+    rb->queued_ = true;
+    dirtyBodies_.push_back(rb);
+}
+
+void Physics2DWorld::MarkMassDirty(Rigidbody2D* rb) {
+    rb->massDirty_ = true;
+    QueueBody(rb);
+}
+
+void Physics2DWorld::QueueMovedCollider(Collider2D* c) {
+    if (writing_ && c->body_ == writing_) return;
+    QueueCollider(c);
+}
+
+void Physics2DWorld::QueueMovedBody(Rigidbody2D* rb) {
+    if (rb != writing_) QueueBody(rb);
+}
+
+void Physics2DWorld::CheckMaterials() {
+    bool edited = false;
+    std::erase_if(materials_, [&](MaterialSeen& seen) {
+        auto material = seen.material.lock();
+        if (!material) return true;
+        if (material->revision() != seen.revision) {
+            seen.revision = material->revision();
+            edited = true;
+        }
+        return false;
+    });
+    if (edited)
+        for (Collider2D* c : colliders_) QueueCollider(c);
+}
+
+void Physics2DWorld::NoteMaterial(const Collider2D* c) {
+    const std::shared_ptr<PhysicsMaterial2D>* material = &c->sharedMaterial();
+    if (!*material)
+        if (Rigidbody2D* body = c->attachedRigidbody()) material = &body->sharedMaterial();
+    if (!*material) return;  // the default material never changes
+    for (const MaterialSeen& seen : materials_)
+        if (seen.material.lock() == *material) return;
+    materials_.push_back({*material, (*material)->revision()});
 }
 
 void Physics2DWorld::SyncBody(Rigidbody2D* rb) {
@@ -348,26 +420,48 @@ Rigidbody2D* Physics2DWorld::FindOwningBody(const Collider2D* collider) const {
 void Physics2DWorld::DetachFixtures(Collider2D* c) {
     if (c->host_ && !c->fixtures_.empty()) {
         WakeTouching(c->host_);
-        // Box2D recomputes a body's mass over all its shapes after every removal; with every
-        // density at 0 that is a quick walk, and ApplyMass computes the mass once afterwards.
-        for (b2Fixture* f = c->host_->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(0.0f);
-        // Box2D keeps the newest shape first and looks each one up from the front: newest first,
-        // every lookup ends at once (a drawn line has thousands of shapes).
-        for (auto f = c->fixtures_.rbegin(); f != c->fixtures_.rend(); ++f) c->host_->DestroyFixture(*f);
-        for (b2Fixture* f = c->host_->GetFixtureList(); f; f = f->GetNext())
-            if (Collider2D* owner = box2d::ColliderOf(f)) f->SetDensity(owner->density());
+        Rigidbody2D* body = c->body_;
+        if (body && body->body_ == c->host_ && body->entik()->IsDestroying()) {
+            parked_.push_back({c, c->host_, std::move(c->fixtures_)});
+        } else {
+            DestroyFixtures(c->host_, c->fixtures_);
+        }
     }
     c->fixtures_.clear();
     if (Rigidbody2D* body = c->body_) {
         auto& list = body->colliders_;
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
-        body->massDirty_ = true;
+        MarkMassDirty(body);
     }
     if (c->ownsHost_ && c->host_) world_->DestroyBody(c->host_);
     c->host_ = nullptr;
     c->ownsHost_ = false;
     c->body_ = nullptr;
     c->shapeDirty_ = true;
+}
+
+void Physics2DWorld::DestroyFixtures(b2Body* host, const std::vector<b2Fixture*>& fixtures) {
+    // Box2D recomputes a body's mass over all its shapes after every removal; with every
+    // density at 0 that is a quick walk, and ApplyMass computes the mass once afterwards.
+    for (b2Fixture* f = host->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(0.0f);
+    // Box2D keeps the newest shape first and looks each one up from the front: newest first,
+    // every lookup ends at once.
+    for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) host->DestroyFixture(*f);
+    for (b2Fixture* f = host->GetFixtureList(); f; f = f->GetNext())
+        if (Collider2D* owner = box2d::ColliderOf(f)) f->SetDensity(owner->density());
+}
+
+void Physics2DWorld::DestroyParked(const Collider2D* collider) {
+    std::vector<Parked> left;
+    for (Parked& p : parked_) {
+        if (collider && p.collider != collider) {
+            left.push_back(std::move(p));
+            continue;
+        }
+        DestroyFixtures(p.host, p.fixtures);
+        if (Rigidbody2D* owner = box2d::BodyOf(p.host)) MarkMassDirty(owner);
+    }
+    parked_ = std::move(left);
 }
 
 void Physics2DWorld::BuildFixtures(Collider2D* c) {
@@ -393,7 +487,7 @@ void Physics2DWorld::BuildFixtures(Collider2D* c) {
             localAngle = box2d::WrapAngle(pose.angle - c->host_->GetAngle());
         }
         owner->colliders_.push_back(c);
-        owner->massDirty_ = true;
+        MarkMassDirty(owner);
     } else {
         b2BodyDef def;
         def.type = b2_staticBody;
@@ -413,6 +507,7 @@ void Physics2DWorld::BuildFixtures(Collider2D* c) {
     const PhysicsMaterial2D& material = EffectiveMaterial(c);
     c->builtMaterial_ = &material;
     c->builtMaterialRevision_ = material.revision();
+    NoteMaterial(c);
     b2FixtureDef def;
     def.density = 0.0f;  // set below: a shape with density makes Box2D recompute the mass at once
     def.friction = material.friction();
@@ -462,6 +557,7 @@ void Physics2DWorld::BuildFixtures(Collider2D* c) {
 void Physics2DWorld::UpdateMaterial(Collider2D* c) {
     const PhysicsMaterial2D& material = EffectiveMaterial(c);
     if (&material == c->builtMaterial_ && material.revision() == c->builtMaterialRevision_) return;
+    NoteMaterial(c);
     c->builtMaterial_ = &material;
     c->builtMaterialRevision_ = material.revision();
     for (b2Fixture* f : c->fixtures_) {
@@ -594,7 +690,9 @@ void Physics2DWorld::WritePose(Rigidbody2D* rb) {
     if (!body) return;
     Vector2 position = box2d::From(body->GetPosition());
     float angle = body->GetAngle();
+    writing_ = rb;
     box2d::WritePose(*rb->transform(), position, angle);
+    writing_ = nullptr;
     rb->writtenPosition_ = position;
     rb->writtenAngle_ = angle;
     // The transforms now say what the body says; only a later change by code is news.
@@ -642,18 +740,38 @@ void Physics2DWorld::AddBody(Rigidbody2D* rb) {
     rb->pendingForce_ = {};
     rb->pendingTorque_ = 0.0f;
     bodies_.push_back(rb);
+    rb->serial_ = ++nextSerial_;
+    rb->watched_ = Ref<Transform>(rb->transform());
+    rb->transform()->AddWatcher(rb);
+    QueueBody(rb);
     // Colliders at or below it may now belong to it.
     for (Collider2D* c : colliders_)
-        if (c->transform()->IsChildOf(rb->transform())) c->attachDirty_ = true;
+        if (c->transform()->IsChildOf(rb->transform())) {
+            c->attachDirty_ = true;
+            QueueCollider(c);
+        }
 }
 
 void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
     if (!rb->body_) return;
-    auto attached = rb->colliders_;
-    for (Collider2D* c : attached) {
-        DetachFixtures(c);
+    // The body goes whole, its shapes with it (parked ones included): no mass to recompute.
+    WakeTouching(rb->body_);
+    for (Collider2D* c : rb->colliders_) {
+        c->fixtures_.clear();
+        c->host_ = nullptr;
+        c->body_ = nullptr;
+        c->shapeDirty_ = true;
         c->attachDirty_ = true;  // onto a body further up, or static, at the next sync
+        QueueCollider(c);
     }
+    if (Transform* t = rb->watched_.get()) t->RemoveWatcher(rb);
+    rb->watched_ = {};
+    if (rb->queued_) {
+        std::erase(dirtyBodies_, rb);
+        rb->queued_ = false;
+    }
+    rb->colliders_.clear();
+    std::erase_if(parked_, [&](const Parked& p) { return p.host == rb->body_; });
     if (rb->freezeJoint_) world_->DestroyJoint(rb->freezeJoint_);
     rb->freezeJoint_ = nullptr;
     // Keep the motion, so enabling the body again carries on.
@@ -673,12 +791,22 @@ void Physics2DWorld::AddCollider(Collider2D* c) {
     c->attachDirty_ = true;
     c->shapeDirty_ = true;
     colliders_.push_back(c);
+    c->serial_ = ++nextSerial_;
+    c->watched_ = Ref<Transform>(c->transform());
+    c->transform()->AddWatcher(c);
+    QueueCollider(c);
 }
 
 void Physics2DWorld::RemoveCollider(Collider2D* c) {
     if (!c->registered_) return;
     DetachFixtures(c);
     c->registered_ = false;
+    if (Transform* t = c->watched_.get()) t->RemoveWatcher(c);
+    c->watched_ = {};
+    if (c->queued_) {
+        std::erase(dirtyColliders_, c);
+        c->queued_ = false;
+    }
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
 }
 

@@ -23,6 +23,7 @@ class b2World;
 namespace engine {
 
 class Collider2D;
+class PhysicsMaterial2D;
 class Rigidbody2D;
 class Transform;
 
@@ -87,10 +88,19 @@ public:
     b2World& native() { return *world_; }
 
     // Called by the components.
+    // What the next sync looks at: only these, not every body and collider.
+    void QueueCollider(Collider2D* collider);
+    void QueueBody(Rigidbody2D* body);
+    void MarkMassDirty(Rigidbody2D* body);
+    // A watched transform moved or the entik's layer changed (not when the world writes a pose).
+    void QueueMovedCollider(Collider2D* collider);
+    void QueueMovedBody(Rigidbody2D* body);
     void AddBody(Rigidbody2D* body);
     void RemoveBody(Rigidbody2D* body);
     void AddCollider(Collider2D* collider);
     void RemoveCollider(Collider2D* collider);
+    // A collider object is going away: nothing of it may stay in the world.
+    void ForgetCollider(const Collider2D* collider) { DestroyParked(collider); }
     void ApplyMass(Rigidbody2D* body);
     void RebuildFreezeJoint(Rigidbody2D* body);
     // The transform and the body agree: nothing to sync for this body until code moves it.
@@ -103,8 +113,15 @@ private:
     void SyncCollider(Collider2D* collider);
     Rigidbody2D* FindOwningBody(const Collider2D* collider) const;
     void DetachFixtures(Collider2D* collider);
+    // Destroys shapes one by one on a body that stays (Box2D recomputes the body's mass after each).
+    void DestroyFixtures(b2Body* host, const std::vector<b2Fixture*>& fixtures);
+    // Destroys the parked shapes of one collider (null: of every collider) that are still in the world.
+    void DestroyParked(const Collider2D* collider);
     void BuildFixtures(Collider2D* collider);
     void UpdateMaterial(Collider2D* collider);
+    // Edits of a shared material since the last sync: every collider looks at its material again.
+    void CheckMaterials();
+    void NoteMaterial(const Collider2D* collider);
     void ApplyMoves(float dt);
     void FinishMoves();
     // A dynamic body far beyond everything that stays put has fallen out of the world: nothing
@@ -125,6 +142,26 @@ private:
     // Registration order, so every run walks them the same way.
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    // Shapes of colliders taken off a body that is itself being destroyed: they go with the whole
+    // body (one pass), rather than one by one (each removal recomputes the body's mass over all
+    // its shapes, so a drawn line of thousands of shapes took the square of that). Whatever the
+    // body's destruction has not taken by the next sync is destroyed then.
+    struct Parked {
+        const Collider2D* collider;
+        b2Body* host;
+        std::vector<b2Fixture*> fixtures;
+    };
+    std::vector<Parked> parked_;
+    // Bodies and colliders that code changed or moved since the last sync, and the materials in use.
+    std::vector<Rigidbody2D*> dirtyBodies_;
+    std::vector<Collider2D*> dirtyColliders_;
+    uint64_t nextSerial_ = 0;
+    Rigidbody2D* writing_ = nullptr;  // whose pose is being written (its own moves are no news)
+    struct MaterialSeen {
+        std::weak_ptr<const PhysicsMaterial2D> material;
+        int revision;
+    };
+    std::vector<MaterialSeen> materials_;
     bool stepping_ = false;
 };
 

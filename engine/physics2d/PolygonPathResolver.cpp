@@ -586,6 +586,118 @@ bool PathIsUsable(const std::vector<Vector2>& path) {
     return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Paths that cross themselves too often: the exact union's time grows with the square of the
+// crossings (random points give millions of them), so their area is taken on a grid instead,
+// the winding number read at each cell's centre, filled cells joined into rectangles.
+
+constexpr size_t kMaxCrossings = 20000;      // beyond this the union takes more than a frame
+constexpr uint32_t kCrossingSamples = 20000; // pairs of edges looked at to estimate the crossings
+constexpr int kGridCells = 64;               // cells across the paths' box, each way
+
+struct Edge {
+    IntPoint a, b;
+};
+
+bool Cross(const Edge& e, const Edge& f) {
+    auto side = [](const IntPoint& p, const IntPoint& q, const IntPoint& r) {
+        int64_t c = Cross(p, q, r);
+        return (c > 0) - (c < 0);
+    };
+    return side(e.a, e.b, f.a) * side(e.a, e.b, f.b) < 0 && side(f.a, f.b, e.a) * side(f.a, f.b, e.b) < 0;
+}
+
+// The number of proper crossings between the edges: counted when there are few pairs, else
+// estimated from a fixed sample of pairs (the same for the same paths).
+size_t EstimatedCrossings(const Paths& paths) {
+    std::vector<Edge> edges;
+    for (const Path& path : paths)
+        for (size_t i = 0; i < path.size(); ++i) edges.push_back({path[i], path[(i + 1) % path.size()]});
+    const uint64_t m = edges.size();
+    if (m < 4) return 0;
+    const uint64_t pairs = m * (m - 1) / 2;
+    if (pairs <= kCrossingSamples) {
+        size_t n = 0;
+        for (size_t i = 0; i < m; ++i)
+            for (size_t j = i + 1; j < m; ++j) n += Cross(edges[i], edges[j]);
+        return n;
+    }
+    uint64_t state = 0x9E3779B97F4A7C15ull, hits = 0;
+    for (uint32_t k = 0; k < kCrossingSamples; ++k) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        size_t i = static_cast<size_t>((state >> 33) % m);
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        size_t j = static_cast<size_t>((state >> 33) % m);
+        if (i != j) hits += Cross(edges[i], edges[j]);
+    }
+    return static_cast<size_t>(static_cast<double>(hits) * static_cast<double>(pairs) / kCrossingSamples);
+}
+
+void ResolveOnAGrid(const Paths& paths, ResolvedPaths& result) {
+    Box all = BoundsOf(paths[0]);
+    for (const Path& path : paths) {
+        Box b = BoundsOf(path);
+        all = {std::min(all.minX, b.minX), std::min(all.minY, b.minY), std::max(all.maxX, b.maxX), std::max(all.maxY, b.maxY)};
+    }
+    const double width = static_cast<double>(all.maxX - all.minX) / kGridCells;
+    const double height = static_cast<double>(all.maxY - all.minY) / kGridCells;
+    if (!(width > 0) || !(height > 0)) return;
+    // Filled runs of the row below, still open as rectangles: [from, to) columns, starting row.
+    struct Open {
+        int from, to, row;
+    };
+    std::vector<Open> open, next;
+    auto emit = [&](const Open& o, int rowEnd) {
+        double x0 = all.minX + o.from * width, x1 = all.minX + o.to * width;
+        double y0 = all.minY + o.row * height, y1 = all.minY + rowEnd * height;
+        auto v = [](double x, double y) { return Vector2{static_cast<float>(x / kGrid), static_cast<float>(y / kGrid)}; };
+        result.pieces.push_back({v(x0, y0), v(x1, y0), v(x1, y1), v(x0, y1)});
+    };
+    std::vector<std::pair<double, int>> crossings;  // (x, +1 upwards or -1 downwards)
+    for (int row = 0; row <= kGridCells; ++row) {
+        std::vector<std::pair<int, int>> runs;
+        if (row < kGridCells) {
+            const double y = all.minY + (row + 0.5) * height;
+            crossings.clear();
+            for (const Path& path : paths)
+                for (size_t i = 0; i < path.size(); ++i) {
+                    const IntPoint& a = path[i];
+                    const IntPoint& b = path[(i + 1) % path.size()];
+                    bool up = a.Y <= y && y < b.Y, down = b.Y <= y && y < a.Y;
+                    if (!up && !down) continue;
+                    double t = (y - a.Y) / static_cast<double>(b.Y - a.Y);
+                    crossings.emplace_back(a.X + t * (b.X - a.X), up ? 1 : -1);
+                }
+            std::sort(crossings.begin(), crossings.end());
+            int winding = 0, runFrom = -1;
+            size_t at = 0;
+            for (int col = 0; col < kGridCells; ++col) {
+                const double x = all.minX + (col + 0.5) * width;
+                while (at < crossings.size() && crossings[at].first < x) winding += crossings[at++].second;
+                if (winding != 0 && runFrom < 0) runFrom = col;
+                if (winding == 0 && runFrom >= 0) {
+                    runs.emplace_back(runFrom, col);
+                    runFrom = -1;
+                }
+            }
+            if (runFrom >= 0) runs.emplace_back(runFrom, kGridCells);
+        }
+        // A run the same as one open below carries it on; open ones with no such run end here.
+        next.clear();
+        for (const Open& o : open) {
+            auto same = std::find(runs.begin(), runs.end(), std::pair<int, int>(o.from, o.to));
+            if (same == runs.end()) {
+                emit(o, row);
+            } else {
+                next.push_back(o);
+                runs.erase(same);
+            }
+        }
+        for (const auto& [from, to] : runs) next.push_back({from, to, row});
+        std::swap(open, next);
+    }
+}
+
 // The enclosed area of any paths, by union: exact, but its time grows faster than the points.
 void ResolveByUnion(const Paths& paths, int maxVertices, ResolvedPaths& result) {
     // 1. The paths, cut into cells.
@@ -595,6 +707,12 @@ void ResolveByUnion(const Paths& paths, int maxVertices, ResolvedPaths& result) 
         // them first leaves less than half the edges of a strip's outline.
         ClipperLib::CleanPolygon(cleaned);
         if (cleaned.size() >= 3) input.push_back(std::move(cleaned));
+    }
+    if (input.empty()) return;
+    if (EstimatedCrossings(input) > kMaxCrossings) {
+        result.problem = "its paths cross themselves too often to resolve exactly; their area is taken on a grid";
+        ResolveOnAGrid(input, result);
+        return;
     }
     size_t points = 0;
     for (const Path& path : input) points += path.size();

@@ -158,6 +158,8 @@ void Rigidbody2D::set_sleepMode(RigidbodySleepMode2D mode) {
 
 void Rigidbody2D::set_sharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {
     sharedMaterial_ = std::move(material);  // the colliders pick it up at the next sync
+    if (body_)
+        for (Collider2D* c : colliders_) World().QueueCollider(c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,5 +332,9 @@ void Rigidbody2D::Reflect(Reflector& r) {
 void Rigidbody2D::OnEnable() { World().AddBody(this); }
 
 void Rigidbody2D::OnDisable() { World().RemoveBody(this); }
+
+void Rigidbody2D::OnTransformChanged() {
+    if (body_) World().QueueMovedBody(this);
+}
 
 }  // namespace engine

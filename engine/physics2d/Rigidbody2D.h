@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Reflector.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics2d/PhysicsMaterial2D.h"
@@ -57,7 +59,7 @@ template <> struct EnumNames<RigidbodySleepMode2D> {
     static constexpr const char* names[] = {"NeverSleep", "StartAwake", "StartAsleep"};
 };
 
-class Rigidbody2D final : public Component {
+class Rigidbody2D final : public Component, public TransformWatcher {
     VORRO_COMPONENT(Rigidbody2D)
 
 public:
@@ -141,6 +143,7 @@ public:
     void Reflect(Reflector& r) override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnTransformChanged() override;
 
 private:
     friend class Physics2DWorld;
@@ -170,6 +173,9 @@ private:
 
     // Run-time link to the world, managed by Physics2DWorld.
     b2Body* body_ = nullptr;
+    bool queued_ = false;         // in the world's list of bodies to sync
+    uint64_t serial_ = 0;         // registration order: the world syncs in it
+    Ref<Transform> watched_;
     b2Joint* freezeJoint_ = nullptr;  // holds frozen position axes in place
     std::vector<Collider2D*> colliders_;
     bool massDirty_ = true;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "game/stage/GenerateMeshFromReferencePointsService.h"
+#include "game/stage/LineOutline.h"
 
 namespace App::Vorro {
 
@@ -60,9 +61,12 @@ std::vector<Vector2> Line::GetPolygonColliderPath() const {
 engine::Routine Line::Done() {
     engine::Entik* mesh = _mMeshObj.get();
     if (mesh) {
+        // A long stroke's colliders follow it within a tolerance nobody can see, on far fewer
+        // points than its mesh has.
+        const std::vector<Vector3> kept = LineOutline::ColliderPoints(_mPoints);
         std::vector<Vector2> edge;
-        edge.reserve(_mPoints.size());
-        for (auto& p : _mPoints) edge.push_back(p.xy());
+        edge.reserve(kept.size());
+        for (auto& p : kept) edge.push_back(p.xy());
         _mEdgeCollider2D = mesh->AddComponent<engine::EdgeCollider2D>();
         _mEdgeCollider2D->SetPoints(edge);
         _mEdgeCollider2D->set_edgeRadius(0.05f);
@@ -70,7 +74,7 @@ engine::Routine Line::Done() {
         _mPolygonCollider2D = mesh->AddComponent<engine::PolygonCollider2D>();
         _mPolygonCollider2D->set_sharedMaterial(_mPhysicsMaterial);
         _mPolygonCollider2D->set_pathCount(1);
-        _mPolygonCollider2D->SetPath(0, GetPolygonColliderPath());
+        _mPolygonCollider2D->SetPath(0, LineOutline::StripOutline(kept, {0, 0, 1}, _Width, 0.0f, _Height));
 
         _mRigidbody2D = mesh->AddComponent<engine::Rigidbody2D>();
         _mRigidbody2D->set_sharedMaterial(_mPhysicsMaterial);

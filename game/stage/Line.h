@@ -1,7 +1,8 @@
 #pragma once
 // One stroke drawn by the player: a thin strip mesh rebuilt on every accepted point, and, once
 // the finger lifts, a falling 2D body with an edge collider along the points and a polygon
-// collider around the strip's outline.
+// collider around the strip's outline (for a long stroke both on its points thinned within
+// LineOutline's tolerance; the mesh keeps them all).
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,8 @@ public:
     // Empties the point list and hides the mesh object if there is one.
     void Reset();
     void UpdateLine(const std::vector<engine::Vector3>& points);
-    // The outline for the polygon collider, read back from the strip's vertices (12 points per
-    // segment, self-crossings included).
+    // The outline of the whole strip, read back from its mesh's vertices (12 points per segment,
+    // self-crossings included); the polygon collider gets the same outline of the thinned points.
     std::vector<engine::Vector2> GetPolygonColliderPath() const;
 
     std::vector<engine::Vector3> Points() const { return _mPoints; }

@@ -341,3 +341,39 @@ TEST(PolygonPathResolverTest, PiecesAreConvexSmallAndCoverTheArea) {
 }
 
 }  // namespace
+
+namespace {
+
+bool InPiece(const std::vector<Vector2>& piece, Vector2 p) {
+    for (size_t i = 0; i < piece.size(); ++i) {
+        Vector2 a = piece[i], b = piece[(i + 1) % piece.size()];
+        if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(PolygonPathResolverTest, APathThatCrossesItselfMillionsOfTimesIsTakenOnAGridAndSaysSo) {
+    // A star of 2,001 points on a circle of radius 5 joining every 500th: each edge crosses about
+    // a thousand others. Its winding number is 500 within 3.5 of the centre, falling to 1 at the rim.
+    std::vector<Vector2> star;
+    for (int i = 0; i < 2001; ++i) {
+        float a = 2.0f * Mathf::PI * static_cast<float>((i * 500) % 2001) / 2001.0f;
+        star.push_back({5.0f * std::cos(a), 5.0f * std::sin(a)});
+    }
+    auto resolved = PolygonPathResolver::Resolve({star}, 8);
+    EXPECT_NE(resolved.problem.find("grid"), std::string::npos) << resolved.problem;
+    ASSERT_FALSE(resolved.pieces.empty());
+    auto covered = [&](Vector2 p) {
+        for (const auto& piece : resolved.pieces)
+            if (InPiece(piece, p)) return true;
+        return false;
+    };
+    for (const auto& piece : resolved.pieces) {
+        EXPECT_EQ(piece.size(), 4u);
+        for (Vector2 v : piece) EXPECT_LE(v.magnitude(), 5.0f * std::sqrt(2.0f) + 1e-3f);
+    }
+    for (Vector2 p : {Vector2{0, 0}, Vector2{3, 0}, Vector2{0, -3}, Vector2{-2, 2}}) EXPECT_TRUE(covered(p)) << p.x << "," << p.y;
+    for (Vector2 p : {Vector2{4.9f, 4.9f}, Vector2{-4.9f, -4.9f}}) EXPECT_FALSE(covered(p)) << p.x << "," << p.y;
+}
