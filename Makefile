@@ -17,6 +17,8 @@ run: setup
 test: setup
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug > /dev/null
 	@cmake --build build/test -j $(JOBS)
+	@(scripts/setup-web && JOBS=$(JOBS) scripts/web-build && cd tests/web && npm ci --no-audit --no-fund --silent) \
+		|| echo "web: the page or its test tools could not be made; the browser tests skip"
 	@cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: setup
