@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 SERVE_PORT ?= 8765
 
-.PHONY: setup run test bench serve asan fuzz install package clean
+.PHONY: setup run test bench serve asan fuzz install package clean web serve-web
 
 setup:
 	@scripts/setup
@@ -17,6 +17,8 @@ run: setup
 test: setup
 	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug > /dev/null
 	@cmake --build build/test -j $(JOBS)
+	@(scripts/setup-web && JOBS=$(JOBS) scripts/web-build && cd tests/web && npm ci --no-audit --no-fund --silent) \
+		|| echo "web: the page or its test tools could not be made; the browser tests skip"
 	@cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: setup
@@ -29,6 +31,19 @@ serve: setup
 	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORRO_BUILD_TESTS=OFF -DVORRO_BUILD_BENCH=OFF > /dev/null
 	@cmake --build build/release --target vorro-content-server -j $(JOBS)
 	@build/release/tools/content-server/vorro-content-server --port $(SERVE_PORT) $(ARGS)
+
+# The game as a web page in build/web/ (Debian's Emscripten; the WebAssembly libraries are built
+# once from Debian's sources into ~/.cache/vorro-web), and the content server serving it too.
+WEB_PORT ?= 8780
+web:
+	@scripts/setup-web
+	@JOBS=$(JOBS) scripts/web-build
+
+serve-web: web
+	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORRO_BUILD_TESTS=OFF -DVORRO_BUILD_BENCH=OFF > /dev/null
+	@cmake --build build/release --target vorro-content-server -j $(JOBS)
+	@echo "serve-web: http://127.0.0.1:$(WEB_PORT)/ (content: add ?content=/&settings=/remote-settings)"
+	@build/release/tools/content-server/vorro-content-server --port $(WEB_PORT) --web build/web $(ARGS)
 
 asan: setup
 	@cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORRO_SANITIZE=ON > /dev/null

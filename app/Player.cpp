@@ -86,8 +86,37 @@ std::string DefaultFirstScene() {
     return "VorroStage";
 }
 
+Player::Player(PlayerOptions options) : options_(std::move(options)) {}
+Player::~Player() = default;
+
 int Player::Run() {
-    engine::Runtime rt;
+    if (int code = Start(); code != kRunning) return code;
+#if defined(__EMSCRIPTEN__)
+    // The browser calls every frame (at its display rate); Run returns to it at once and the
+    // player lives on until the page goes.
+    RunInBrowser(*this);
+    return 0;
+#else
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        auto started = Clock::now();
+        if (!Step()) break;
+        if (window_) {
+            // Hold the frame rate the game asked for (60 when it asked for none).
+            int target = runtime_->application().targetFrameRate;
+            int fps = target > 0 ? target : 60;
+            auto budget = std::chrono::duration<float>(1.0f / fps);
+            auto spent = Clock::now() - started;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    return Finish();
+#endif
+}
+
+int Player::Start() {
+    runtime_ = std::make_unique<engine::Runtime>();
+    auto& rt = *runtime_;
     auto& app = rt.application();
     app.version = VORRO_VERSION;
     app.isDevelopmentBuild = options_.dev;
@@ -131,7 +160,7 @@ int Player::Run() {
             engine::Log::Info("Player: no GPU render node (/dev/dri/renderD*); the window draws with the software renderer");
     }
     auto& render = rt.Module<engine::RenderSystem>();
-    engine::WindowRenderBackend* window = nullptr;
+    engine::WindowRenderBackend*& window = window_;
     if (renderer == "window" || renderer == "window-software") {
         std::string error;
         auto drawing = renderer == "window" ? engine::WindowDrawing::Gpu : engine::WindowDrawing::Software;
@@ -158,7 +187,7 @@ int Player::Run() {
 
     // Input: a script when given, else the window's mouse and touches.
     auto& input = rt.Module<engine::InputSystem>();
-    engine::SdlInputBackend* windowInput = nullptr;
+    engine::SdlInputBackend*& windowInput = windowInput_;
     if (!options_.inputFile.empty()) {
         auto script = engine::ScriptedInput::LoadFile(options_.inputFile);
         if (!script) {
@@ -179,8 +208,9 @@ int Player::Run() {
     }
     // --record: what reaches the game is kept in the script format, in the pixels of the screen
     // size the program started with, and written at the end of the run.
-    engine::InputRecorder* recorder = nullptr;
-    engine::Vector2 recordScreen{static_cast<float>(render.screenWidth()), static_cast<float>(render.screenHeight())};
+    engine::InputRecorder*& recorder = recorder_;
+    recordScreen_ = {static_cast<float>(render.screenWidth()), static_cast<float>(render.screenHeight())};
+    engine::Vector2 recordScreen = recordScreen_;
     if (!options_.recordFile.empty()) {
         auto wrapped = std::make_unique<engine::InputRecorder>(input.TakeBackend());
         wrapped->SetPositionMapper([recordScreen](engine::Vector2 p) {
@@ -194,7 +224,8 @@ int Player::Run() {
     rt.Module<engine::AudioSystem>().OpenDevice(options_.headless ? engine::AudioDeviceKind::Null
                                                                   : engine::AudioDeviceKind::Automatic);
 
-    int frames = options_.frames;
+    int& frames = frames_;
+    frames = options_.frames;
     if (options_.headless) {
         rt.SetFixedFrameTime(options_.fixedDt.value_or(PlayerOptions::kHeadlessFrameTime));
         if (frames < 0) frames = PlayerOptions::kHeadlessDefaultFrames;
@@ -206,7 +237,10 @@ int Player::Run() {
         rt.SetFixedFrameTime(PlayerOptions::kHeadlessFrameTime);
     }
     // Fixed steps may run faster than the clock: a request's time-out still lasts real seconds.
+    // (A page's frames come at the display's pace, never ahead of the clock: no pacer there.)
+#if !defined(__EMSCRIPTEN__)
     if (rt.fixedFrameTime()) rt.Module<engine::WebAnswerPacer>();
+#endif
 
     // Start-up facts the consent scene reads as it loads: the launching link and the ad SDK's pace.
     if (options_.linkQuery) Qv::PTT::AndroidUrlParameterHandler::SetLaunchLinkQuery(*options_.linkQuery);
@@ -232,29 +266,39 @@ int Player::Run() {
             creator->set_DebugStageNo(options_.stage);
     };
     applyStage();
-    bool stageOnLoad = false;
-    rt.sceneLoaded().Add([&](engine::Scene*, engine::LoadSceneMode) {
-        if (stageOnLoad) applyStage();
-        stageOnLoad = false;
+    rt.sceneLoaded().Add([this, applyStage](engine::Scene*, engine::LoadSceneMode) {
+        if (stageOnLoad_) applyStage();
+        stageOnLoad_ = false;
     });
+    first_ = first;
+    last_ = std::chrono::steady_clock::now();
+    return kRunning;
+}
 
+bool Player::Step() {
+    if (frames_ >= 0 && stepped_ >= frames_) return false;
+    ++stepped_;
+    auto& rt = *runtime_;
+    auto& app = rt.application();
+    auto& render = rt.Module<engine::RenderSystem>();
+    engine::WindowRenderBackend* window = window_;
+    engine::SdlInputBackend* windowInput = windowInput_;
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    for (int i = 0; frames < 0 || i < frames; ++i) {
+    {
         bool screenshotNow = false;
         if (window) {
             WindowRequests requests = PumpWindowEvents(*window, windowInput);
-            if (requests.quit) break;
+            if (requests.quit) return false;
             screenshotNow = requests.screenshot;
             if (requests.reload && options_.dev) {
-                engine::SceneManager::LoadScene(first);
-                stageOnLoad = true;
+                engine::SceneManager::LoadScene(first_);
+                stageOnLoad_ = true;
             }
             if (windowInput) windowInput->SetPixelSize(render.screenWidth(), render.screenHeight());
         }
         auto now = Clock::now();
-        float real = std::chrono::duration<float>(now - last).count();
-        last = now;
+        float real = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
         long long next = rt.time().frameCount + 1;
         if (window && (screenshotNow || (options_.screenshotEvery > 0 && next % options_.screenshotEvery == 0)))
             window->KeepNextFrame();
@@ -262,16 +306,14 @@ int Player::Run() {
         long long frame = rt.time().frameCount;
         if (options_.screenshotEvery > 0 && frame % options_.screenshotEvery == 0) screenshotNow = true;
         if (screenshotNow) TakeScreenshot(render, options_.screenshotDir, frame);
-        if (app.quitRequested) break;
-        if (window) {
-            // Hold the frame rate the game asked for (60 when it asked for none).
-            int fps = app.targetFrameRate > 0 ? app.targetFrameRate : 60;
-            auto budget = std::chrono::duration<float>(1.0f / fps);
-            auto spent = Clock::now() - now;
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
-        }
+        if (app.quitRequested) return false;
     }
-    if (recorder && !recorder->Save(options_.recordFile, recordScreen)) {
+    return true;
+}
+
+int Player::Finish() {
+    auto& rt = *runtime_;
+    if (recorder_ && !recorder_->Save(options_.recordFile, recordScreen_)) {
         std::fprintf(stderr, "vorro: cannot write the recording to %s\n", options_.recordFile.c_str());
     }
     engine::Trace::Write("exit", {{"frames", static_cast<long long>(rt.time().frameCount)}});

@@ -94,5 +94,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vorro: --headless has no window; use --renderer software or null\n");
         return 2;
     }
+#if defined(__EMSCRIPTEN__)
+    // The page's frame loop steps the player after main has returned: it lives as long as the page.
+    return (new vorro_app::Player(options))->Run();
+#else
     return vorro_app::Player(options).Run();
+#endif
 }

@@ -1,8 +1,12 @@
 #include "engine/core/OpenURL.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +14,9 @@
 
 #include "engine/core/Log.h"
 
+#if !defined(__EMSCRIPTEN__)
 extern char** environ;
+#endif
 
 namespace engine {
 namespace {
@@ -82,6 +88,16 @@ bool OpenURL(const std::string& url) {
         state.recorder->urls_.push_back(url);
         return true;
     }
+#if defined(__EMSCRIPTEN__)
+    // In a page: a new tab, which gets no handle on the game's page.
+    int opened = EM_ASM_INT({
+        var w = window.open(UTF8ToString($0), "_blank", "noopener,noreferrer");
+        return w === null ? 0 : 1;
+    }, url.c_str());
+    // With noopener the browser answers null even when the tab opened; only an exception is a refusal.
+    (void)opened;
+    return true;
+#else
     // argv is the program and the address, nothing else; no shell sees the address.
     std::string program = state.program;
     std::string address = url;
@@ -104,6 +120,7 @@ bool OpenURL(const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace engine

@@ -24,7 +24,9 @@ struct TraceField {
     TraceValue value;
     TraceField(std::string k, int v) : key(std::move(k)), value(static_cast<int64_t>(v)) {}
     TraceField(std::string k, int64_t v) : key(std::move(k)), value(v) {}
+#if !defined(__EMSCRIPTEN__)  // in WebAssembly int64_t is long long itself
     TraceField(std::string k, long long v) : key(std::move(k)), value(static_cast<int64_t>(v)) {}
+#endif
     TraceField(std::string k, float v) : key(std::move(k)), value(static_cast<double>(v)) {}
     TraceField(std::string k, double v) : key(std::move(k)), value(v) {}
     TraceField(std::string k, bool v) : key(std::move(k)), value(v) {}

@@ -94,7 +94,11 @@ private:
     struct Transfer;
 
     // Sets the transfer up; false, with the request completed, when it cannot be.
+#if defined(__EMSCRIPTEN__)
+    bool Start();  // the browser's fetch (WebRequestFetch.cpp)
+#else
     bool Start(const CurlApi& curl);
+#endif
     void Finish(int curlCode);
     void Complete(Result result, std::string error);
     void InvokeCompletion();

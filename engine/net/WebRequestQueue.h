@@ -6,7 +6,8 @@
 //
 // libcurl is opened at the first poll that has a request to start (see CurlLibrary), so a run
 // that sends nothing never loads it, and one that sends in its first frame still shows that
-// frame first.
+// frame first. In a browser page the browser's fetch runs the transfers instead
+// (WebRequestQueueFetch.cpp): there is no library to open, and a request starts when it is sent.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#if !defined(__EMSCRIPTEN__)
 #include "engine/net/CurlLibrary.h"
+#endif
 
 namespace engine {
 
@@ -23,8 +26,12 @@ class WebRequest;
 
 class WebRequestQueue : public EngineModule {
 public:
+#if defined(__EMSCRIPTEN__)
+    WebRequestQueue();
+#else
     // `curlLibrary`: the file to open libcurl from (tests name a missing one).
     explicit WebRequestQueue(std::string curlLibrary = CurlLibrary::DefaultName());
+#endif
     // Requests still in flight end as Aborted without their callbacks.
     ~WebRequestQueue() override;
     WebRequestQueue(const WebRequestQueue&) = delete;
@@ -35,7 +42,9 @@ public:
 
     // Requests sent and not yet called back.
     size_t pendingCount() const { return requests_.size(); }
+#if !defined(__EMSCRIPTEN__)
     const CurlLibrary& curl() const { return curl_; }
+#endif
 
 private:
     friend class WebRequest;
@@ -44,15 +53,19 @@ private:
     void Add(WebRequest& request);
     void Forget(WebRequest& request);
     void MarkFinished(WebRequest& request);
+#if !defined(__EMSCRIPTEN__)
     void StartWaiting();
     void Refuse(WebRequest& request, const std::string& error);
 
     CurlLibrary curl_;
     std::unique_ptr<Multi> multi_;  // made with the first request started
+#endif
     uint64_t nextSequence_ = 1;
     // By send order, so callbacks of one poll run in that order.
     std::map<uint64_t, WebRequest*> requests_;
+#if !defined(__EMSCRIPTEN__)
     std::vector<uint64_t> waiting_;  // sent, to be started at the next poll
+#endif
     std::vector<uint64_t> finished_;
 };
 

@@ -2,13 +2,18 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/render/PackedFonts.h"
+#endif
 
 namespace engine {
 namespace {
@@ -74,6 +79,9 @@ Font::~Font() = default;
 
 std::string Font::FindFile(const std::string& pattern) {
     if (!SafePattern(pattern)) return {};
+#if defined(__EMSCRIPTEN__)
+    return FindPackedFontFile(pattern);
+#else
     // One configuration for the program: loading it reads the font cache once.
     static FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};
@@ -91,6 +99,7 @@ std::string Font::FindFile(const std::string& pattern) {
     FcPatternDestroy(wanted);
     std::error_code ec;
     return std::filesystem::is_regular_file(out, ec) ? out : std::string();
+#endif
 }
 
 std::shared_ptr<Font> Font::Default() {

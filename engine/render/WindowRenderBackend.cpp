@@ -216,8 +216,11 @@ std::unique_ptr<WindowRenderBackend> CreateGlWindow(const std::string& title, in
     };
     // Frames the window's size are drawn straight into its buffer, which needs depth then; a
     // window without depth still shows frames drawn in a framebuffer of our own.
-    const Version versions[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, 24},
+    const Version versions[] = {
+#if !defined(__EMSCRIPTEN__)  // a page has WebGL 2, which is OpenGL ES 3.0
+                                {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, 24},
                                 {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, 0},
+#endif
                                 {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, 24},
                                 {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, 0}};
     for (Version v : versions) {

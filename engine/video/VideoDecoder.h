@@ -1,7 +1,8 @@
 #pragma once
 // Reads the frames of one video file in order (FFmpeg underneath, opened through an
 // FfmpegLibrary on the first Open) and converts them to RGBA8 pixels. A decoded frame waits as "pending" until the caller takes it as the current one, so
-// a player can look one frame ahead without losing the frame on show.
+// a player can look one frame ahead without losing the frame on show. In a browser page the
+// page's <video> element decodes instead (VideoDecoderBrowser.cpp) and there is no FFmpeg to open.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,8 +16,12 @@ class FfmpegLibrary;
 
 class VideoDecoder {
 public:
+#if defined(__EMSCRIPTEN__)
+    VideoDecoder();
+#else
     // `ffmpeg` must outlive the decoder.
     explicit VideoDecoder(FfmpegLibrary& ffmpeg);
+#endif
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
@@ -55,7 +60,9 @@ public:
 
 private:
     struct Impl;
+#if !defined(__EMSCRIPTEN__)
     FfmpegLibrary& ffmpeg_;
+#endif
     std::unique_ptr<Impl> impl_;
     bool libraryMissing_ = false;
     int width_ = 0;

@@ -62,8 +62,12 @@ int VideoPlayer::height() const { return decoder_ ? decoder_->height() : 0; }
 
 void VideoPlayer::Prepare() {
     if (!clip_ || prepared_) return;
+#if defined(__EMSCRIPTEN__)
+    decoder_ = std::make_unique<VideoDecoder>();  // the page's <video> element decodes
+#else
     // FFmpeg is loaded here, by the first clip any player prepares.
     decoder_ = std::make_unique<VideoDecoder>(Runtime::Current().Module<FfmpegLibrary>());
+#endif
     std::string error;
     if (!decoder_->Open(clip_->originalPath(), error)) {
         // Without FFmpeg no clip plays; the library has said so once for all of them.

@@ -5,7 +5,7 @@
 // anything else. Until its first frame is decoded the texture is clear, so a clip that cannot
 // be played shows nothing. Video only: clips carry no sound here.
 //
-// Prepare() opens the clip and decodes its first frame (the first Prepare of a runtime loads
+// Prepare() opens the clip and decodes its first frame (on the desktop the first Prepare of a runtime loads
 // FFmpeg, see FfmpegLibrary); prepareCompleted is raised at the next update on the main thread. Play() prepares first when needed and starts once prepared.
 #include <memory>
 #include <vector>

@@ -108,6 +108,12 @@ void ContentServer::Routes() {
     server_->Post("/remote-settings", settings);
     server_->Get("/remote-settings", settings);
 
+    if (!options_.webDir.empty()) {
+        server_->set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+        server_->set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+        server_->set_mount_point("/", options_.webDir.string());
+    }
+
     server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         // The path only: queries and bodies may carry identifiers.
         if (options_.log) options_.log(req.method + " " + req.path + " " + std::to_string(res.status));

@@ -30,6 +30,9 @@ public:
         std::string trackingAnswer = "consent";
         // Holds every answer this long, to try the game's time-outs by hand.
         int delayMs = 0;
+        // When set, this folder's files are served at "/" too (the web build's page, so one
+        // origin serves the page and its content).
+        std::filesystem::path webDir;
         // Called with one line per answered request ("GET /apps/tracking/ 200").
         std::function<void(const std::string&)> log;
     };

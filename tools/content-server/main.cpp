@@ -25,11 +25,20 @@ int main(int argc, char** argv) {
                    "tracking-status answer: tracking/<NAME>.json (consent, no-consent)")
         ->capture_default_str();
     app.add_option("--delay-ms", options.delayMs, "hold every answer this long")->capture_default_str();
+    std::string webDir;
+    app.add_option("--web", webDir, "also serve this folder's files at / (the web build, build/web)");
     bool quiet = false;
     app.add_flag("--quiet", quiet, "do not print a line per request");
     CLI11_PARSE(app, argc, argv);
 
     options.contentDir = contentDir;
+    if (!webDir.empty()) {
+        if (!std::filesystem::is_directory(webDir)) {
+            std::cerr << "vorro-content-server: " << webDir << " is not a folder (make web builds build/web)\n";
+            return 1;
+        }
+        options.webDir = webDir;
+    }
     if (!quiet) options.log = [](const std::string& line) { std::cout << line << std::endl; };
     if (!std::filesystem::is_directory(options.contentDir)) {
         std::cerr << "vorro-content-server: " << options.contentDir << " is not a folder\n";
