@@ -1,114 +1,16 @@
 #include "engine/net/WebRequest.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/net/HttpText.h"
 #include "engine/net/WebRequestQueue.h"
 #include "engine/net/WebRequestTransfer.h"
 
 namespace engine {
-namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view Trim(std::string_view text) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
-
 WebRequest::WebRequest(Method method, std::string url) : method_(method), url_(std::move(url)) {}
 
 WebRequest::~WebRequest() {
     if (queue_) queue_->Forget(*this);
-}
-
-std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
-    return std::make_unique<WebRequest>(Method::Get, std::move(url));
-}
-
-std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
-                                             std::string contentType) {
-    auto request = std::make_unique<WebRequest>(Method::Post, std::move(url));
-    request->requestBody_ = std::move(body);
-    request->SetRequestHeader("Content-Type", std::move(contentType));
-    return request;
-}
-
-void WebRequest::SetRequestHeader(std::string name, std::string value) {
-    if (sent_) {
-        Log::Error("WebRequest: header " + name + " set after " + url_ + " was sent; ignored");
-        return;
-    }
-    for (auto& [existing, existingValue] : requestHeaders_) {
-        if (EqualsIgnoreCase(existing, name)) {
-            existingValue = std::move(value);
-            return;
-        }
-    }
-    requestHeaders_.emplace_back(std::move(name), std::move(value));
-}
-
-std::string_view WebRequest::ResultName(Result result) {
-    switch (result) {
-        case Result::InProgress:
-            return "InProgress";
-        case Result::Success:
-            return "Success";
-        case Result::ConnectionError:
-            return "ConnectionError";
-        case Result::ProtocolError:
-            return "ProtocolError";
-        case Result::TimedOut:
-            return "TimedOut";
-        case Result::BodyTooLarge:
-            return "BodyTooLarge";
-        case Result::Aborted:
-            return "Aborted";
-    }
-    return "Unknown";
-}
-
-std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
-    for (auto& [key, value] : responseHeaders_)
-        if (EqualsIgnoreCase(key, name)) return value;
-    return std::nullopt;
-}
-
-void WebRequest::Send(Completion onDone) {
-    Send(Runtime::Current().Module<WebRequestQueue>(), std::move(onDone));
-}
-
-void WebRequest::Send(WebRequestQueue& queue, Completion onDone) {
-    if (sent_ || isDone()) {
-        Log::Error("WebRequest: " + url_ + (sent_ ? " was already sent" : " was aborted") +
-                   "; a request is sent once");
-        return;
-    }
-    sent_ = true;
-    completion_ = std::move(onDone);
-    queue.Add(*this);
-}
-
-void WebRequest::Abort() {
-    if (isDone()) return;
-    if (WebRequestQueue* queue = queue_) {
-        queue->Forget(*this);
-        // Known to the queue again so the callback runs at its next poll, like any ending.
-        queue->MarkFinished(*this);
-    }
-    ReleaseTransfer();
-    Complete(Result::Aborted, "Request aborted");
 }
 
 bool WebRequest::Start(const CurlApi& curl) {
@@ -188,18 +90,6 @@ void WebRequest::Finish(int curlCode) {
     }
 }
 
-void WebRequest::Complete(Result result, std::string error) {
-    result_ = result;
-    error_ = std::move(error);
-}
-
-void WebRequest::InvokeCompletion() {
-    // Moved out first: the callback may destroy this request.
-    auto completion = std::move(completion_);
-    completion_ = nullptr;
-    if (completion) completion(*this);
-}
-
 void WebRequest::ReleaseTransfer() {
     transfer_.reset();
 }
@@ -218,15 +108,15 @@ size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
 size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
     auto& request = *static_cast<WebRequest*>(self);
     size_t bytes = size * count;
-    std::string_view line = Trim(std::string_view(data, bytes));
+    std::string_view line = HttpText::Trim(std::string_view(data, bytes));
     if (line.rfind("HTTP/", 0) == 0) {
         // A new response begins (after a redirect or "100 Continue"): only the last one counts.
         request.statusLine_ = std::string(line);
         request.responseHeaders_.clear();
         request.body_.clear();
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-        request.responseHeaders_.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                              std::string(Trim(line.substr(colon + 1))));
+        request.responseHeaders_.emplace_back(std::string(HttpText::Trim(line.substr(0, colon))),
+                                              std::string(HttpText::Trim(line.substr(colon + 1))));
     }
     return bytes;
 }

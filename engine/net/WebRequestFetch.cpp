@@ -5,39 +5,16 @@
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/net/HttpText.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestFetchTransfer.h"
 #include "engine/net/WebRequestQueue.h"
 
 namespace engine {
-namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view Trim(std::string_view text) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
-}  // namespace
-
 WebRequest::Transfer::~Transfer() {
     if (!fetch) return;
     fetch->userData = nullptr;
@@ -58,75 +35,9 @@ WebRequest::~WebRequest() {
     if (queue_) queue_->Forget(*this);
 }
 
-std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
-    return std::make_unique<WebRequest>(Method::Get, std::move(url));
-}
-
-std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
-    auto request = std::make_unique<WebRequest>(Method::Post, std::move(url));
-    request->requestBody_ = std::move(body);
-    request->SetRequestHeader("Content-Type", std::move(contentType));
-    return request;
-}
-
-void WebRequest::SetRequestHeader(std::string name, std::string value) {
-    if (sent_) {
-        Log::Error("WebRequest: header " + name + " set after " + url_ + " was sent; ignored");
-        return;
-    }
-    for (auto& [existing, existingValue] : requestHeaders_) {
-        if (EqualsIgnoreCase(existing, name)) {
-            existingValue = std::move(value);
-            return;
-        }
-    }
-    requestHeaders_.emplace_back(std::move(name), std::move(value));
-}
-
-std::string_view WebRequest::ResultName(Result result) {
-    switch (result) {
-        case Result::InProgress: return "InProgress";
-        case Result::Success: return "Success";
-        case Result::ConnectionError: return "ConnectionError";
-        case Result::ProtocolError: return "ProtocolError";
-        case Result::TimedOut: return "TimedOut";
-        case Result::BodyTooLarge: return "BodyTooLarge";
-        case Result::Aborted: return "Aborted";
-    }
-    return "Unknown";
-}
-
-std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
-    for (auto& [key, value] : responseHeaders_)
-        if (EqualsIgnoreCase(key, name)) return value;
-    return std::nullopt;
-}
-
-void WebRequest::Send(Completion onDone) { Send(Runtime::Current().Module<WebRequestQueue>(), std::move(onDone)); }
-
-void WebRequest::Send(WebRequestQueue& queue, Completion onDone) {
-    if (sent_ || isDone()) {
-        Log::Error("WebRequest: " + url_ + (sent_ ? " was already sent" : " was aborted") + "; a request is sent once");
-        return;
-    }
-    sent_ = true;
-    completion_ = std::move(onDone);
-    queue.Add(*this);
-}
-
-void WebRequest::Abort() {
-    if (isDone()) return;
-    if (WebRequestQueue* queue = queue_) {
-        queue->Forget(*this);
-        queue->MarkFinished(*this);
-    }
-    ReleaseTransfer();
-    Complete(Result::Aborted, "Request aborted");
-}
-
 bool WebRequest::Start() {
-    bool https = StartsWithNoCase(url_, "https://");
-    if (!https && !StartsWithNoCase(url_, "http://")) {
+    bool https = HttpText::StartsWithNoCase(url_, "https://");
+    if (!https && !HttpText::StartsWithNoCase(url_, "http://")) {
         Complete(Result::ConnectionError, "only http and https addresses are fetched: " + url_);
         return false;
     }
@@ -189,11 +100,11 @@ void WebRequest::Finish(int) {
         std::string_view rest(headers.c_str());
         while (!rest.empty()) {
             size_t end = rest.find('\n');
-            std::string_view line = Trim(rest.substr(0, end));
+            std::string_view line = HttpText::Trim(rest.substr(0, end));
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
             if (auto colon = line.find(':'); colon != std::string_view::npos)
-                responseHeaders_.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                              std::string(Trim(line.substr(colon + 1))));
+                responseHeaders_.emplace_back(std::string(HttpText::Trim(line.substr(0, colon))),
+                                              std::string(HttpText::Trim(line.substr(colon + 1))));
         }
     }
     if (fetch->numBytes > 0) body_.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
@@ -211,17 +122,6 @@ void WebRequest::Finish(int) {
     } else {
         Complete(Result::Success, "");
     }
-}
-
-void WebRequest::Complete(Result result, std::string error) {
-    result_ = result;
-    error_ = std::move(error);
-}
-
-void WebRequest::InvokeCompletion() {
-    auto completion = std::move(completion_);
-    completion_ = nullptr;
-    if (completion) completion(*this);
 }
 
 void WebRequest::ReleaseTransfer() { transfer_.reset(); }
