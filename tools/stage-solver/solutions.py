@@ -191,4 +191,18 @@ SOLUTIONS = {
             [[2.8, -1.8], [0.1, -2.85]],
         ],
     },
+    33: {
+        "idea": "a bridge over the needle gap between the two piers: the ball rolls across and drops off the far "
+                "pier just as the cart, going round its three-point loop, comes back under it",
+        "strokes": [
+            [[-1.4, 1.2], [0.7, 0.95]],
+        ],
+    },
+    34: {
+        "idea": "a ramp from above the peg down to the cup; the catcher shuttles from the start and the line's "
+                "end lets the bomb go, so it is drawn as the catcher comes under the bomb",
+        "strokes": [
+            {"points": [[2.0, -0.5], [-1.2, -1.75]], "start": 135},
+        ],
+    },
 }
