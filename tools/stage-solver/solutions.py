@@ -205,4 +205,11 @@ SOLUTIONS = {
             {"points": [[2.0, -0.5], [-1.2, -1.75]], "start": 135},
         ],
     },
+    35: {
+        "idea": "the turning paddle lifts its ball over the top and flings it toward the needles; a ramp from "
+                "above the peg to the cup's wall catches it and rolls it in",
+        "strokes": [
+            [[-0.1, -1.85], [1.8, -2.1]],
+        ],
+    },
 }
