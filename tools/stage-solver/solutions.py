@@ -212,4 +212,12 @@ SOLUTIONS = {
             [[-0.1, -1.85], [1.8, -2.1]],
         ],
     },
+    36: {
+        "idea": "three balls: a floor across the well's ledges first, since the first line's end drops the ball in it, "
+                "then, while the top ball rolls down its slope, a ramp from above the peg to the cup",
+        "strokes": [
+            [[1.32, -0.8], [2.68, -0.8]],
+            {"points": [[0.4, 0.95], [-1.55, -1.7]], "start": 120},
+        ],
+    },
 }
