@@ -220,4 +220,11 @@ SOLUTIONS = {
             {"points": [[0.4, 0.95], [-1.55, -1.7]], "start": 120},
         ],
     },
+    37: {
+        "idea": "the cart crosses the bottom, climbs and stops for good at the end of its three-point path; a ramp "
+                "across the two pegs sends the rolling ball where the cart will stand, not where it starts",
+        "strokes": [
+            [[1.3, 1.3], [-0.3, 0.42]],
+        ],
+    },
 }
