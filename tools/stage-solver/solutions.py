@@ -191,4 +191,40 @@ SOLUTIONS = {
             [[2.8, -1.0], [0.1, -2.05]],
         ],
     },
+    29: {
+        "idea": "a bridge over the needle gap between the two piers: the ball rolls across and drops off the far "
+                "pier just as the cart, going round its three-point loop, comes back under it",
+        "strokes": [
+            [[-1.4, 1.2], [0.7, 0.95]],
+        ],
+    },
+    30: {
+        "idea": "a ramp from above the peg down to the cup; the catcher shuttles from the start and the line's "
+                "end lets the bomb go, so it is drawn as the catcher comes under the bomb",
+        "strokes": [
+            {"points": [[2.0, -0.5], [-1.2, -1.75]], "start": 135},
+        ],
+    },
+    31: {
+        "idea": "the turning paddle lifts its ball over the top and flings it toward the needles; a ramp from "
+                "above the peg to the cup's wall catches it and rolls it in",
+        "strokes": [
+            [[-0.1, -1.85], [1.8, -2.1]],
+        ],
+    },
+    32: {
+        "idea": "three balls: a floor across the well's ledges first, since the first line's end drops the ball in it, "
+                "then, while the top ball rolls down its slope, a ramp from above the peg to the cup",
+        "strokes": [
+            [[1.32, -0.8], [2.68, -0.8]],
+            {"points": [[0.4, 0.95], [-1.55, -1.7]], "start": 120},
+        ],
+    },
+    33: {
+        "idea": "the cart crosses the bottom, climbs and stops for good at the end of its three-point path; a ramp "
+                "across the two pegs sends the rolling ball where the cart will stand, not where it starts",
+        "strokes": [
+            [[1.3, 1.3], [-0.3, 0.42]],
+        ],
+    },
 }
