@@ -16,6 +16,9 @@ Physics2DWorld& World() { return Runtime::Current().Module<Physics2DWorld>(); }
 }  // namespace
 
 Collider2D::~Collider2D() {
+    // A collider the world never took (a prefab's template) asks nothing of it: templates go
+    // while the runtime is taking its modules down.
+    if (!registered_ && !queued_ && !parked_) return;
     if (Runtime::HasCurrent())
         if (auto* world = Runtime::Current().FindModule<Physics2DWorld>()) {
             if (registered_) world->RemoveCollider(this);

@@ -75,6 +75,7 @@ private:
     // Run-time link to the world, managed by Physics2DWorld.
     bool registered_ = false;
     bool queued_ = false;        // in the world's list of colliders to sync
+    bool parked_ = false;        // its shapes wait for its body's end in the world's parked list
     uint64_t serial_ = 0;        // registration order: the world syncs in it
     Ref<Transform> watched_;
     bool shapeDirty_ = true;     // rebuild the fixtures at the next sync

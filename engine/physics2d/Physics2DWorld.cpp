@@ -423,6 +423,7 @@ void Physics2DWorld::DetachFixtures(Collider2D* c) {
         Rigidbody2D* body = c->body_;
         if (body && body->body_ == c->host_ && body->entik()->IsDestroying()) {
             parked_.push_back({c, c->host_, std::move(c->fixtures_)});
+            c->parked_ = true;
         } else {
             DestroyFixtures(c->host_, c->fixtures_);
         }
@@ -459,6 +460,7 @@ void Physics2DWorld::DestroyParked(const Collider2D* collider) {
             continue;
         }
         DestroyFixtures(p.host, p.fixtures);
+        p.collider->parked_ = false;
         if (Rigidbody2D* owner = box2d::BodyOf(p.host)) MarkMassDirty(owner);
     }
     parked_ = std::move(left);
@@ -771,7 +773,11 @@ void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
         rb->queued_ = false;
     }
     rb->colliders_.clear();
-    std::erase_if(parked_, [&](const Parked& p) { return p.host == rb->body_; });
+    std::erase_if(parked_, [&](const Parked& p) {
+        if (p.host != rb->body_) return false;
+        p.collider->parked_ = false;
+        return true;
+    });
     if (rb->freezeJoint_) world_->DestroyJoint(rb->freezeJoint_);
     rb->freezeJoint_ = nullptr;
     // Keep the motion, so enabling the body again carries on.

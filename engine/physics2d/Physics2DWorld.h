@@ -147,7 +147,7 @@ private:
     // its shapes, so a drawn line of thousands of shapes took the square of that). Whatever the
     // body's destruction has not taken by the next sync is destroyed then.
     struct Parked {
-        const Collider2D* collider;
+        Collider2D* collider;
         b2Body* host;
         std::vector<b2Fixture*> fixtures;
     };
