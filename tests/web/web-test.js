@@ -2,9 +2,12 @@
 // The web build in a real browser: Debian's Chromium, headless, WebGL 2 on its software GPU
 // (SwiftShader), driven by puppeteer-core against the page served on 127.0.0.1.
 //   node web-test.js <build/web> <assets> [case...]
+// The replays are compared with the desktop program's own replay: VORRO_PROGRAM names it
+// (CTest sets it; build/test/app/vorro otherwise).
 // Exit 0: passed; 77: skipped (no page built, no Chromium, no puppeteer-core: one line says
 // which); 1: failed. Prints "N passed, N failed" at the end.
 "use strict";
+const { execFile } = require("child_process");
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
@@ -43,7 +46,8 @@ async function openBrowser() {
   return { browser, profile };
 }
 
-// A page that collects the trace lines from the console.
+// A page that collects the trace lines from the console. `browser` may be a browser context of
+// its own, for a case that needs saved data no other case has touched.
 async function openPage(browser, query, width = 540, height = 960, touch = false) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
@@ -53,6 +57,8 @@ async function openPage(browser, query, width = 540, height = 960, touch = false
     const text = m.text();
     if (text.startsWith("{\"frame\"")) { try { trace.push(JSON.parse(text)); } catch (e) { } }
   });
+  // A reload starts a new trace (the frames count from 1 again).
+  page.on("framenavigated", (f) => { if (f === page.mainFrame()) trace.length = 0; });
   page.on("pageerror", (e) => errors.push(e.message));
   const started = Date.now();
   await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
@@ -68,6 +74,74 @@ async function waitFor(run, test, what, seconds = 30) {
     await new Promise((r) => setTimeout(r, 50));
   }
   throw new Error(`no ${what} within ${seconds} s (last: ${JSON.stringify(run.trace.slice(-3))})`);
+}
+
+// The merge and status events of a trace, in order, with their frames: a replay of scripted
+// input runs frame by frame, so the browser and the desktop agree to the frame.
+function outcome(trace) {
+  return trace.filter((e) => e.event === "merge" || e.event === "status")
+              .map((e) => `${e.frame} ${e.event} ${e.event === "merge" ? e.number : e.value}`);
+}
+
+const repo = path.resolve(__dirname, "..", "..");
+const program = process.env.VORRO_PROGRAM || path.join(repo, "build", "test", "app", "vorro");
+
+// The desktop program replays the same file headless, up to `frames`; its trace as JSON lines.
+function desktopReplay(stage, frames) {
+  if (!fs.existsSync(program)) throw new Error(`no desktop program at ${program} (set VORRO_PROGRAM)`);
+  const dir = fs.mkdtempSync("/tmp/vorro-web-desktop-");
+  const args = ["--headless", "--renderer", "null", "--scene", "VorroStage", "--stage", String(stage),
+                "--input", path.join(assetsDir, "solutions", `Stage${stage}.input.json`), "--assets", assetsDir,
+                "--data-dir", path.join(dir, "data"), "--frames", String(frames), "--trace", path.join(dir, "trace.jsonl")];
+  return new Promise((resolve, reject) => {
+    execFile(program, args, { timeout: 120000 }, (error, stdout, stderr) => {
+      let lines = [];
+      try { lines = fs.readFileSync(path.join(dir, "trace.jsonl"), "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l)); } catch (e) { }
+      fs.rmSync(dir, { recursive: true, force: true });
+      if (error) reject(new Error(`desktop replay of stage ${stage}: ${error.message} ${stderr.slice(-300)}`));
+      else resolve(lines);
+    });
+  });
+}
+
+// A recorded solution replays through ?input= and clears with the desktop replay's merges and
+// statuses, frame for frame.
+async function replayMatchesDesktop(browser, stage) {
+  const desktop = await desktopReplay(stage, 2000);
+  const expected = outcome(desktop);
+  const clear = desktop.find((e) => e.event === "status" && e.value === "Clear");
+  if (!clear) throw new Error(`the desktop replay of stage ${stage} does not clear: ${JSON.stringify(expected)}`);
+  const context = await browser.createBrowserContext();
+  try {
+    const run = await openPage(context, `?scene=VorroStage&stage=${stage}&trace=console&input=/solutions/Stage${stage}.input.json`);
+    await waitFor(run, (e) => e.event === "status" && e.value === "Clear", "clear", 60 + clear.frame / 20);
+    const got = outcome(run.trace.filter((e) => e.frame <= clear.frame));
+    if (JSON.stringify(got) !== JSON.stringify(expected))
+      throw new Error(`stage ${stage}: the page's events differ from the desktop's\n  page:    ${got.join(", ")}\n  desktop: ${expected.join(", ")}`);
+  } finally {
+    await context.close();
+  }
+}
+
+// Draws a recorded solution with the page's mouse, in real time, as a player would (scripted
+// positions have y upwards from the bottom of the screen).
+async function drawSolution(page, stage) {
+  const doc = JSON.parse(fs.readFileSync(path.join(assetsDir, "solutions", `Stage${stage}.input.json`), "utf8"));
+  const box = await page.$eval("#canvas", (c) => { const r = c.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; });
+  const at = (e) => [box.x + e.x * box.w / doc.screen[0], box.y + box.h - e.y * box.h / doc.screen[1]];
+  let frame = null;
+  for (const e of doc.events) {
+    if (frame !== null && e.frame > frame) await new Promise((r) => setTimeout(r, (e.frame - frame) * 1000 / 60));
+    frame = e.frame;
+    await page.mouse.move(...at(e));
+    if (e.type === "mouse_down") await page.mouse.down();
+    else if (e.type === "mouse_up") await page.mouse.up();
+  }
+}
+
+// In the whole game a stage takes lines once the cover over it has gone.
+async function waitForPlay(run, stage) {
+  await waitFor(run, (e) => e.event === "stage_uncovered" && e.stage === stage, `stage ${stage} uncovered`, 60);
 }
 
 const cases = {
@@ -86,6 +160,32 @@ const cases = {
     await waitFor(run, (e) => e.event === "merge", "merge");
     await waitFor(run, (e) => e.event === "status" && e.value === "Clear", "clear");
     await run.page.close();
+  },
+
+  async "stage 12's solution replays as on the desktop"(browser) { await replayMatchesDesktop(browser, 12); },
+  async "stage 13's solution replays as on the desktop"(browser) { await replayMatchesDesktop(browser, 13); },
+
+  // The whole game: stage 1 cleared by the mouse, the page reloaded; the game comes back at
+  // stage 2 from the browser's storage, and stage 2's clear adds its coins to stage 1's.
+  async "a clear survives a reload"(browser) {
+    const context = await browser.createBrowserContext();
+    try {
+      const run = await openPage(context, "?trace=console");
+      await waitForPlay(run, 1);
+      await drawSolution(run.page, 1);
+      const first = await waitFor(run, (e) => e.event === "show_clear" && e.stage === 1, "stage 1's clear screen", 30);
+      if (first.coins !== 10) throw new Error(`coins after stage 1: ${first.coins}`);
+      await run.page.waitForFunction(() => !Module.vorroPending(), { timeout: 30000 });
+      await run.page.reload();
+      const resumed = await waitFor(run, (e) => e.event === "resume_stage", "the stage to resume", 60);
+      if (resumed.stage !== 2) throw new Error(`resumed at stage ${resumed.stage}`);
+      await waitForPlay(run, 2);
+      await drawSolution(run.page, 2);
+      const second = await waitFor(run, (e) => e.event === "show_clear" && e.stage === 2, "stage 2's clear screen", 30);
+      if (second.coins !== 20) throw new Error(`coins after stage 2: ${second.coins} (stage 1's not kept)`);
+    } finally {
+      await context.close();
+    }
   },
 
   // The browser's touch events (not the mouse) draw a line that falls.
