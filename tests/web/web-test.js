@@ -114,8 +114,9 @@ async function replayMatchesDesktop(browser, stage) {
   const context = await browser.createBrowserContext();
   try {
     const run = await openPage(context, `?scene=VorroStage&stage=${stage}&trace=console&input=/solutions/Stage${stage}.input.json`);
-    await waitFor(run, (e) => e.event === "status" && e.value === "Clear", "clear", 60 + clear.frame / 20);
-    const got = outcome(run.trace.filter((e) => e.frame <= clear.frame));
+    // A replay that loses ends at once: its events then show how it went.
+    const end = await waitFor(run, (e) => e.event === "status" && ["Clear", "Retry", "GameOver"].includes(e.value), "clear", 60 + clear.frame / 20);
+    const got = outcome(run.trace.filter((e) => e.frame <= Math.max(clear.frame, end.frame)));
     if (JSON.stringify(got) !== JSON.stringify(expected))
       throw new Error(`stage ${stage}: the page's events differ from the desktop's\n  page:    ${got.join(", ")}\n  desktop: ${expected.join(", ")}`);
   } finally {
