@@ -119,6 +119,12 @@ protected:
         if (!fs::exists(Binary())) GTEST_SKIP() << "no program at " << Binary();
         ASSERT_FALSE(folder.path.empty()) << "no temporary folder";
     }
+    // Ten seconds of play after a stray tap far from everything.
+    PlayResult PlayStrayTap(int stage) {
+        const fs::path tap = folder.path / "tap.json";
+        WriteStrayTap(tap);
+        return Play(stage, tap, kTapFrames, folder);
+    }
     RunFolder folder;
 };
 
@@ -148,10 +154,7 @@ TEST_P(StageLayoutTest, RecordedSolutionClearsTheStageWithoutAMiss) {
 
 TEST_P(StageLayoutTest, ATapFarFromEverythingReleasesTheBallsAndNeverClears) {
     const int stage = GetParam();
-    const fs::path tap = folder.path / "tap.json";
-    WriteStrayTap(tap);
-
-    const PlayResult run = Play(stage, tap, kTapFrames, folder);
+    const PlayResult run = PlayStrayTap(stage);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     bool tapped = false;
     for (const auto& e : run.trace) {
@@ -179,9 +182,7 @@ class StrayTapTest : public StageLayoutTest {};
 
 TEST_P(StrayTapTest, AfterAStrayTapEveryBallSurvivesAndNothingClears) {
     const int stage = GetParam();
-    const fs::path tap = folder.path / "tap.json";
-    WriteStrayTap(tap);
-    const PlayResult run = Play(stage, tap, kTapFrames, folder);
+    const PlayResult run = PlayStrayTap(stage);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     bool tapped = false;
     for (const auto& e : run.trace) {

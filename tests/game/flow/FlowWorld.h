@@ -128,6 +128,15 @@ public:
         ASSERT_TRUE(runtime->LoadSceneNow(scene));
     }
 
+    // Saved data written before a launch, through the game's own helpers.
+    void PrepareSavedData(const std::function<void()>& write) {
+        runtime.reset();
+        runtime.emplace();
+        engine::Application::set_persistentDataPath(data.path().string());
+        write();
+        runtime.reset();
+    }
+
     engine::Runtime& rt() { return *runtime; }
     long long Frame() { return runtime->time().frameCount; }
 

@@ -21,15 +21,6 @@ using App::Core::OutGameManager;
 using App::Core::UserDataHelper;
 using vorro_platform::AdMediationSdk;
 
-// Saved data written before a launch, through the game's own helper.
-void Prepare(FlowWorld& world, const std::function<void()>& write) {
-    world.runtime.reset();
-    world.runtime.emplace();
-    engine::Application::set_persistentDataPath(world.data.path().string());
-    write();
-    world.runtime.reset();
-}
-
 TEST(StartUp, RunsConsentRootSplashAndPlaySceneInOrderAndLandsOnStageOne) {
     FlowWorld world;
     world.Launch();
@@ -88,7 +79,7 @@ class ResumeStage : public ::testing::TestWithParam<ResumeCase> {};
 
 TEST_P(ResumeStage, PlaySceneStartsAtTheFirstStageNotCleared) {
     FlowWorld world;
-    Prepare(world, [&] {
+    world.PrepareSavedData([&] {
         for (int n : GetParam().cleared) UserDataHelper::SetIsClear(n);
     });
     world.Launch();

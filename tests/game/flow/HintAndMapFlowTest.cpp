@@ -167,18 +167,9 @@ TEST(Hint, TheButtonBeatsOnceAfterTheSecondMissInARow) {
     EXPECT_FLOAT_EQ(peaks[2], 1.0f) << "once";
 }
 
-// Saved data written before a launch, through the game's own helper.
-void Prepare(FlowWorld& world, const std::function<void()>& write) {
-    world.runtime.reset();
-    world.runtime.emplace();
-    engine::Application::set_persistentDataPath(world.data.path().string());
-    write();
-    world.runtime.reset();
-}
-
 TEST(StageMap, AClearedStageReplayedFromTheMapPaysThenPlayGoesOnWithTheFirstUncleared) {
     FlowWorld world;
-    Prepare(world, [] {
+    world.PrepareSavedData([] {
         for (int n : {1, 2, 3}) UserDataHelper::SetIsClear(n);
     });
     world.Launch();
