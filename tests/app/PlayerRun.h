@@ -43,7 +43,7 @@ public:
     // `prefix` goes before the program (environment settings, xvfb-run).
     RunResult Run(const std::string& args, const std::string& prefix = "") const {
         std::string outFile = (dir / "output.txt").string();
-        std::string command = "cd '" + dir.string() + "' && " + prefix + " '" + Binary() + "' " + args +
+        std::string command = "cd '" + dir.string() + "' && " + prefix + " '" + program + "' " + args +
                               " --data-dir '" + (dir / "data").string() + "' > '" + outFile + "' 2>&1";
         RunResult r;
         int status = std::system(command.c_str());
@@ -67,6 +67,8 @@ public:
     }
 
     std::filesystem::path dir;
+    // The program a run starts (a copy, for a run as another user who cannot reach the build).
+    std::string program = Binary();
 
 private:
     static int& counter() {

@@ -295,9 +295,18 @@ TEST(Program, AReadOnlyDataFolderStillResumesTheSavedProgress) {
     for (auto& entry : fs::directory_iterator(run.dir / "data")) fs::permissions(entry.path(), readOnly);
     fs::permissions(run.dir / "data", readOnly | exec);
     fs::permissions(run.dir, fs::perms::all);
-    // Root writes through any mode: the program runs as an ordinary user instead.
-    std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-    auto r = run.Run("--headless --renderer null --frames 400 --trace trace.jsonl", as + kOffline);
+    // Root writes through any mode: the program runs as an ordinary user instead, from copies of
+    // the program and the assets in the run's folder (the checkout may sit in a folder only its
+    // owner can enter).
+    std::string as, assets;
+    if (geteuid() == 0) {
+        as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        fs::copy_file(PlayerRun::Binary(), run.dir / "vorro");
+        fs::copy(VORRO_ASSET_DIR, run.dir / "assets", fs::copy_options::recursive);
+        run.program = (run.dir / "vorro").string();
+        assets = " --assets '" + (run.dir / "assets").string() + "'";
+    }
+    auto r = run.Run("--headless --renderer null --frames 400 --trace trace.jsonl" + assets, as + kOffline);
     fs::permissions(run.dir / "data", fs::perms::owner_all);
 
     ASSERT_EQ(r.exitCode, 0) << r.output;
