@@ -57,27 +57,36 @@ void InputSystem::ApplyFrame(const std::vector<InputEvent>& events) {
     carried_.clear();
     pending.insert(pending.end(), events.begin(), events.end());
 
-    bool mouseChanged = false;
+    MouseFrame mouse;
     std::vector<int> changedFingers;
     for (auto& e : pending) {
-        bool applied = e.IsMouse() ? ApplyMouse(e, mouseChanged) : ApplyTouch(e, changedFingers);
+        bool applied = e.IsMouse() ? ApplyMouse(e, mouse) : ApplyTouch(e, changedFingers);
         if (!applied) carried_.push_back(e);
     }
 }
 
-bool InputSystem::ApplyMouse(const InputEvent& e, bool& changed) {
+bool InputSystem::ApplyMouse(const InputEvent& e, MouseFrame& frame) {
     // After a press or release, the rest of the mouse's events wait: the frame that sees the
-    // press sees it where it happened.
-    if (changed) return false;
-    mousePosition_ = Vector3(e.position.x, e.position.y, 0.0f);
-    if (e.type == InputEventType::MouseMove || !Valid(e.button)) return true;
+    // press sees it where it happened. A release after a drag waits as well, so the drag is seen.
+    if (frame.changed) return false;
+    bool release = e.type == InputEventType::MouseUp && Valid(e.button) && held_[e.button];
+    if (release && frame.dragged) return false;
+    Vector3 position(e.position.x, e.position.y, 0.0f);
+    if (e.type == InputEventType::MouseMove) {
+        if (position != mousePosition_ && std::any_of(std::begin(held_), std::end(held_), [](bool h) { return h; }))
+            frame.dragged = true;
+        mousePosition_ = position;
+        return true;
+    }
+    mousePosition_ = position;
+    if (!Valid(e.button)) return true;
     if (e.type == InputEventType::MouseDown && !held_[e.button]) {
         held_[e.button] = pressed_[e.button] = true;
-        changed = true;
-    } else if (e.type == InputEventType::MouseUp && held_[e.button]) {
+        frame.changed = true;
+    } else if (release) {
         held_[e.button] = false;
         released_[e.button] = true;
-        changed = true;
+        frame.changed = true;
     }
     return true;
 }
@@ -105,6 +114,11 @@ bool InputSystem::ApplyTouch(const InputEvent& e, std::vector<int>& changedFinge
             }
             return true;
         case InputEventType::TouchUp:
+            if (live && live->phase == TouchPhase::Moved) {
+                // Moved this frame: the lift waits for the next, so the move is seen first.
+                changedFingers.push_back(e.finger);
+                return false;
+            }
             if (live) {
                 live->deltaPosition = live->deltaPosition + (e.position - live->position);
                 live->position = e.position;

@@ -6,6 +6,8 @@
 // (or a button goes down and up) between two frames, the frame sees it begin and the next one
 // sees it end; events after such a change wait for the next frame in their order. So every
 // press and release in a script is seen by the game, one frame at a time, exactly as written.
+// A lift that comes after a move in the same frame waits too: on a slow frame a whole stroke can
+// arrive at once, and a reader that takes points on moves would otherwise see only a tap.
 #include <memory>
 #include <vector>
 
@@ -67,7 +69,11 @@ private:
     static bool Valid(int button) { return button >= 0 && button < kMouseButtons; }
     Touch* FindLive(int fingerId);
     // False when the event has to wait for the next frame.
-    bool ApplyMouse(const InputEvent& e, bool& changed);
+    struct MouseFrame {
+        bool changed = false;  // a button went down or up
+        bool dragged = false;  // the pointer moved with a button held
+    };
+    bool ApplyMouse(const InputEvent& e, MouseFrame& frame);
     bool ApplyTouch(const InputEvent& e, std::vector<int>& changedFingers);
 
     std::unique_ptr<InputBackend> backend_;

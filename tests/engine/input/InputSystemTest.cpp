@@ -108,6 +108,26 @@ TEST_F(InputSystemTest, MouseClickWithinOneFrameIsSeenAsPressThenRelease) {
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
 }
 
+// On a slow frame a whole stroke arrives at once; the frames after it must still show the
+// pointer moving before it lifts, or a reader that takes points on moves sees only a tap.
+TEST_F(InputSystemTest, AStrokeThatArrivesInOneFrameIsSeenPressedThenMovedThenLifted) {
+    script->TouchDown(1, 0, {10, 10}).TouchMove(1, 0, {40, 10}).TouchMove(1, 0, {80, 20}).TouchUp(1, 0, {80, 20});
+    script->MouseDown(1, {10, 10}).MouseMove(1, {40, 10}).MouseMove(1, {80, 20}).MouseUp(1, {80, 20});
+    rt.Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    rt.Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(80, 20));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(80, 20, 0));
+    rt.Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(80, 20, 0));
+}
+
 TEST_F(InputSystemTest, MouseButtonsAreTrackedApart) {
     script->MouseDown(1, {0, 0}, 1).MouseDown(2, {0, 0}, 0).MouseUp(3, {0, 0}, 1);
     rt.Frame();

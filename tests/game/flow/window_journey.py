@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The player's journey once in the real window, under a virtual display, driven with xdotool:
-consent dialog, title, the recorded solutions of stages 1 to 3 drawn with the mouse, their
-clear screens, stage 4 failed once and replayed, then the program closed and started again on
+consent dialog, title, the recorded solutions of stages 1 to 3 drawn with the mouse (stage 2's
+while the program is held stopped, so the whole stroke reaches it in one frame), their clear
+screens, stage 4 failed once and replayed, then the program closed and started again on
 the same data folder. Screenshots of each moment go to OUT_DIR (F12, the game's own shot).
 
   window_journey.py VORRO CONTENT_SERVER ASSET_DIR OUT_DIR
@@ -13,6 +14,7 @@ turned on first, as a tester does (in development builds a goal counts only with
 import json
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -104,7 +106,18 @@ class Journey:
         self.xdo('mouseup', '1')
         time.sleep(0.1)
 
-    def draw_solution(self, stage):
+    def draw_solution(self, stage, stalled=False):
+        # Stalled: the program is stopped while the hand draws, as a slow frame holds it, and
+        # gets the whole stroke at once when it goes on.
+        if stalled:
+            os.kill(self.game.pid, signal.SIGSTOP)
+        try:
+            self.draw_recorded(stage)
+        finally:
+            if stalled:
+                os.kill(self.game.pid, signal.SIGCONT)
+
+    def draw_recorded(self, stage):
         with open(os.path.join(self.assets, 'solutions', f'Stage{stage}.input.json')) as f:
             doc = json.load(f)
         sx, sy = W / doc['screen'][0], H / doc['screen'][1]
@@ -179,7 +192,7 @@ class Journey:
         self.shot('03-clear-mode-on')
         for stage in (1, 2, 3):
             self.wait_playable(stage)
-            self.draw_solution(stage)
+            self.draw_solution(stage, stalled=stage == 2)
             e = self.wait_event('show_clear', timeout=30, stage=stage)
             if e.get('coins') != 10 * stage:
                 self.failures.append(f'coins after stage {stage}: {e.get("coins")}')
