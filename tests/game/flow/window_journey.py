@@ -176,6 +176,10 @@ class Journey:
             server.wait()
         for f in self.failures:
             print('FAILED:', f)
+        if self.failures:
+            print('the last events the game traced:')
+            for e in self.events()[-20:]:
+                print(' ', json.dumps(e))
         return 1 if self.failures else 0
 
     def first_launch(self):
