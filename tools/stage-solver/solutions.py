@@ -227,4 +227,12 @@ SOLUTIONS = {
             [[1.3, 1.3], [-0.3, 0.42]],
         ],
     },
+    34: {
+        "idea": "a ramp from the bracket under the hanging ball to the cradle by the wall: the ball waits in the "
+                "cradle, and the cart, swinging down and up its three-point path and back, brings its ball up "
+                "under it",
+        "strokes": [
+            [[-2.3, 1.9], [0.6, 0.9]],
+        ],
+    },
 }
