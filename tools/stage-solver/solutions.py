@@ -227,7 +227,7 @@ SOLUTIONS = {
             [[1.3, 1.3], [-0.3, 0.42]],
         ],
     },
-    34: {
+    35: {
         "idea": "the drawbridge over the needle gap goes down and up from the start, and the hanging ball falls when "
                 "the first line ends: a ramp across the spikes to the peg, drawn as the bridge goes down, then a lid "
                 "over the bomb pit, from the home block to the pit wall",
