@@ -235,4 +235,13 @@ SOLUTIONS = {
             [[-2.3, 1.9], [0.6, 0.9]],
         ],
     },
+    35: {
+        "idea": "the drawbridge over the needle gap goes down and up from the start, and the hanging ball falls when "
+                "the first line ends: a ramp across the spikes to the peg, drawn as the bridge goes down, then a lid "
+                "over the bomb pit, from the home block to the pit wall",
+        "strokes": [
+            {"points": [[-1.55, 2.45], [1.35, 1.95]], "start": 185},
+            [[-1.98, 0.35], [-0.85, 0.3]],
+        ],
+    },
 }
