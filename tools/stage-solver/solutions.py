@@ -227,4 +227,11 @@ SOLUTIONS = {
             [[1.3, 1.3], [-0.3, 0.42]],
         ],
     },
+    34: {
+        "idea": "three balls, one safe pair: the bunker ball sits behind a bomb, so the rolling ball, which would fly "
+                "into that bomb, is caught by a long ramp over the peg and sent back across to the ball in the cup",
+        "strokes": [
+            [[-1.15, 1.6], [1.7, -1.3]],
+        ],
+    },
 }
