@@ -234,4 +234,13 @@ SOLUTIONS = {
             [[-1.15, 1.6], [1.7, -1.3]],
         ],
     },
+    35: {
+        "idea": "the bomb hangs where the ramp must go, and the first line's end lets it drop along with the ball over "
+                "the needles: so a plank from the divider's bracket to the peg catches that ball first, and once the bomb has fallen away, "
+                "before the shelf ball arrives, a ramp from the shelf's end down to the plank",
+        "strokes": [
+            [[1.32, -1.2], [2.8, -1.6]],
+            {"points": [[-0.45, 1.45], [2.1, -0.75]], "start": 100},
+        ],
+    },
 }
