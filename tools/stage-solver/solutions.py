@@ -244,4 +244,20 @@ SOLUTIONS = {
             [[-1.98, 0.35], [-0.85, 0.3]],
         ],
     },
+    36: {
+        "idea": "three balls, one safe pair: the bunker ball sits behind a bomb, so the rolling ball, which would fly "
+                "into that bomb, is caught by a long ramp over the peg and sent back across to the ball in the cup",
+        "strokes": [
+            [[-1.15, 1.6], [1.7, -1.3]],
+        ],
+    },
+    37: {
+        "idea": "the bomb hangs where the ramp must go, and the first line's end lets it drop along with the ball over "
+                "the needles: so a plank from the divider's bracket to the peg catches that ball first, and once the bomb has fallen away, "
+                "before the shelf ball arrives, a ramp from the shelf's end down to the plank",
+        "strokes": [
+            [[1.32, -1.2], [2.8, -1.6]],
+            {"points": [[-0.45, 1.45], [2.1, -0.75]], "start": 100},
+        ],
+    },
 }
