@@ -11,6 +11,18 @@ Component::~Component() {
     if (Runtime::HasCurrent() && liveIndex_ >= 0) Runtime::Current().StopRoutines(this);
 }
 
+void Component::FixedUpdate() {
+    if (Runtime::HasCurrent()) Runtime::Current().LeavePhase(this, Runtime::kFixedUpdatePhase);
+}
+
+void Component::Update() {
+    if (Runtime::HasCurrent()) Runtime::Current().LeavePhase(this, Runtime::kUpdatePhase);
+}
+
+void Component::LateUpdate() {
+    if (Runtime::HasCurrent()) Runtime::Current().LeavePhase(this, Runtime::kLateUpdatePhase);
+}
+
 Transform* Component::transform() const { return entik_ ? entik_->transform() : nullptr; }
 
 const std::string& Component::name() const {

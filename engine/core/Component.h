@@ -69,9 +69,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component that does not override one of these three leaves that walk of the frame the first
+    // time it is called (the base marks it), so idle components cost the frame nothing. An
+    // override must not call these bases.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnCollisionStay2D(const Collision2D&) {}
     virtual void OnCollisionExit2D(const Collision2D&) {}
@@ -95,7 +98,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool pendingStart_ = false;
-    int liveIndex_ = -1;          // slot in the runtime's update list
+    int liveIndex_ = -1;          // slot in the runtime's list of live components
+    int phaseIndex_[3] = {-1, -1, -1};  // slots in its walks: fixed update, update, late update
 };
 
 }  // namespace engine

@@ -75,7 +75,7 @@ void Runtime::Frame(float realDelta) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         ProcessStarts();
-        ForEachLive([](Component* c) { c->FixedUpdate(); });
+        ForEachLive(kFixedUpdatePhase, [](Component* c) { c->FixedUpdate(); });
         float fdt = time_.fixedDeltaTime;
         ForEachModule([fdt](EngineModule& m) { m.OnFixedStep(fdt); });
         ++fixedStepCount_;
@@ -85,14 +85,14 @@ void Runtime::Frame(float realDelta) {
 
     // 3 Start, Update
     ProcessStarts();
-    ForEachLive([](Component* c) { c->Update(); });
+    ForEachLive(kUpdatePhase, [](Component* c) { c->Update(); });
 
     // 4 routines, tweens
     ResumeRoutines(detail::WaitKind::NextFrame);
     ForEachModule([](EngineModule& m) { m.OnAfterUpdate(); });
 
     // 5 LateUpdate
-    ForEachLive([](Component* c) { c->LateUpdate(); });
+    ForEachLive(kLateUpdatePhase, [](Component* c) { c->LateUpdate(); });
     ForEachModule([](EngineModule& m) { m.OnLateUpdate(); });
 
     // 6 render
@@ -112,13 +112,39 @@ void Runtime::Frame(float realDelta) {
     --frameDepth_;
 }
 
-template <class F> void Runtime::ForEachLive(F&& f) {
+template <class F> void Runtime::ForEachLive(int phase, F&& f) {
     // Components added during the walk wait for the next one (they have not started yet).
-    size_t n = live_.size();
+    std::vector<Component*>& list = phases_[phase];
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (c && c->started_ && c->enabledCalled_) f(c);
     }
+}
+
+void Runtime::LeavePhase(Component* c, int phase) {
+    if (phase < 0 || phase >= kPhases) return;
+    int& slot = c->phaseIndex_[phase];
+    std::vector<Component*>& list = phases_[phase];
+    // Only this runtime's own slot: a component of another runtime is left as it is.
+    if (slot < 0 || slot >= static_cast<int>(list.size()) || list[slot] != c) return;
+    list[slot] = nullptr;
+    slot = -1;
+    liveDirty_ = true;
+}
+
+size_t Runtime::componentsInPhase(int phase) const {
+    if (phase < 0 || phase >= kPhases) return 0;
+    return static_cast<size_t>(std::count_if(phases_[phase].begin(), phases_[phase].end(), [](Component* c) { return c; }));
+}
+
+void Runtime::Unlist(Component* c) {
+    if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c) {
+        live_[c->liveIndex_] = nullptr;
+        liveDirty_ = true;
+    }
+    c->liveIndex_ = -1;
+    for (int phase = 0; phase < kPhases; ++phase) LeavePhase(c, phase);
 }
 
 void Runtime::CompactLive() {
@@ -130,6 +156,16 @@ void Runtime::CompactLive() {
         live_[w++] = live_[r];
     }
     live_.resize(w);
+    for (int phase = 0; phase < kPhases; ++phase) {
+        std::vector<Component*>& list = phases_[phase];
+        size_t kept = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[r]->phaseIndex_[phase] = static_cast<int>(kept);
+            list[kept++] = list[r];
+        }
+        list.resize(kept);
+    }
     liveDirty_ = false;
 }
 
@@ -175,6 +211,10 @@ void Runtime::OnComponentAttached(Component* c) {
     if (dynamic_cast<Transform*>(c)) return;
     c->liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(c);
+    for (int phase = 0; phase < kPhases; ++phase) {
+        c->phaseIndex_[phase] = static_cast<int>(phases_[phase].size());
+        phases_[phase].push_back(c);
+    }
     if (batchDepth_ > 0) {
         batch_.emplace_back(c);
         return;
@@ -308,11 +348,7 @@ void Runtime::DestroyComponentNow(Component* c) {
             c->OnDestroy();
         }
     }
-    if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c) {
-        live_[c->liveIndex_] = nullptr;
-        liveDirty_ = true;
-    }
-    c->liveIndex_ = -1;
+    Unlist(c);
     c->Invalidate();
     --destroyingNow_;
     auto owned = c->entik()->DetachComponent(c);
@@ -343,12 +379,7 @@ void Runtime::DestroyEntikNow(Entik* root) {
     for (Entik* e : all) {
         e->activeInHierarchy_ = false;
         for (auto& c : e->components_) {
-            if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) &&
-                live_[c->liveIndex_] == c.get()) {
-                live_[c->liveIndex_] = nullptr;
-                liveDirty_ = true;
-            }
-            c->liveIndex_ = -1;
+            Unlist(c.get());
             c->Invalidate();
         }
         e->Invalidate();

@@ -122,6 +122,11 @@ public:
     size_t runningRoutineCount() const { return routines_.size(); }
 
     size_t liveComponentCount() const;
+    // The frame's walks over live components. A component leaves one for good when the hook's base
+    // (which does nothing) is reached: its type has nothing to do there.
+    static constexpr int kFixedUpdatePhase = 0, kUpdatePhase = 1, kLateUpdatePhase = 2, kPhases = 3;
+    void LeavePhase(Component* c, int phase);
+    size_t componentsInPhase(int phase) const;
     long long fixedStepCount() const { return fixedStepCount_; }
     bool inEndOfFrame() const { return phaseEndOfFrame_; }
     void PauseApplication(bool paused);
@@ -136,7 +141,8 @@ private:
     void DestroyRoutine(detail::RoutineRun& run);
 
     void ProcessStarts();
-    template <class F> void ForEachLive(F&& f);
+    template <class F> void ForEachLive(int phase, F&& f);
+    void Unlist(Component* c);
     void CompactLive();
     void Awaken(Component* c);
     void ActivateComponent(Component* c);
@@ -178,6 +184,8 @@ private:
 
     std::vector<Component*> live_;
     bool liveDirty_ = false;
+    // Per walk, the live components still in it, in the order of live_.
+    std::vector<Component*> phases_[kPhases];
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
     int batchDepth_ = 0;
