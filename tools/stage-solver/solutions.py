@@ -191,6 +191,34 @@ SOLUTIONS = {
             [[2.8, -1.0], [0.1, -2.05]],
         ],
     },
+    25: {
+        "idea": "three balls: the top ball falls toward the needles; a ramp from the bracket on the right wall "
+                "down into the cup turns it onto the ball waiting there, while the ball on the left shelf stays put",
+        "strokes": [
+            {"points": [[2.605, 1.194], [0.603, -0.307]], "start": 125},
+        ],
+    },
+    26: {
+        "idea": "the paddle turns from the start under the top ball, which falls when the first line ends: a short "
+                "dash far to the right, let go as the paddle swings out of the way, drops it past onto the cup's ball",
+        "strokes": [
+            {"points": [[2.6, 2.99], [2.6, 2.59]], "start": 153},
+        ],
+    },
+    27: {
+        "idea": "the cart makes one trip when the first line ends and stays there: a ramp from the left wall "
+                "aims the falling ball where the cart stops, not where it stands",
+        "strokes": [
+            {"points": [[-2.65, 1.29], [-1.1, -0.51]], "start": 165},
+        ],
+    },
+    28: {
+        "idea": "the cart goes round a four-point loop: a gentle ramp from the left wall drops the ball where the "
+                "cart climbs, since it stands elsewhere at the start",
+        "strokes": [
+            {"points": [[-2.65, 0.99], [-0.1, 0.44]], "start": 149},
+        ],
+    },
     29: {
         "idea": "a bridge over the needle gap between the two piers: the ball rolls across and drops off the far "
                 "pier just as the cart, going round its three-point loop, comes back under it",
