@@ -161,10 +161,10 @@ SOLUTIONS = {
         ],
     },
     21: {
-        "idea": "the lift tips its ball onto the chute at the top of its run; a bridge from the chute, "
-                "hooked over the corner of the home shelf, carries it over the needle pit",
+        "idea": "the lift tips its ball onto the chute at the top of its run; a bridge from the chute to the "
+                "free end of the home shelf carries it over the needle pit",
         "strokes": [
-            [[-0.7, 0.1], [1.8, -0.7], [2.02, -0.78]],
+            [[-0.7, 0.2], [1.6, -0.55]],
         ],
     },
     22: {
