@@ -169,9 +169,10 @@ SOLUTIONS = {
     },
     22: {
         "idea": "a lid over the bomb pit (its hatch slides away when play starts), then a ramp from the bracket on "
-                "the right wall down to the peg: the ball drops off the ledge onto it and rolls into the ferry",
+                "the right wall down to the peg: the ball drops off the ledge onto it and off the peg into the "
+                "ferry, which sets off from under the peg and is only back there when the ball comes down",
         "strokes": [
-            [[-1.2, 3.05], [1.15, 2.45]],
+            [[-1.0, 3.05], [1.35, 2.45]],
             [[2.75, -0.05], [-0.6, -1.15]],
         ],
     },
