@@ -121,7 +121,8 @@ SOLUTIONS = {
         ],
     },
     15: {
-        "idea": "the hatch slides away under the bomb pit; a lid resting on the ends of both slopes takes its place",
+        "idea": "the hatch hangs over the bomb pit, low enough to keep the balls apart, and lifts away when the "
+                "line is let go: a lid drawn under it, resting on the ends of both slopes, takes its place",
         "strokes": [
             [[-1.15, 0.65], [0.75, 0.55]],
         ],
