@@ -128,9 +128,10 @@ SOLUTIONS = {
         ],
     },
     16: {
-        "idea": "a bridge from the hill to the far bank, high enough that the windmill's arms pass under it",
+        "idea": "a bridge from the hill to the far bank, low enough to pass under the windmill: standing still, "
+                "its arm would bar the way; turning, it lets the ball by and sweeps it on across",
         "strokes": [
-            [[-0.9, 1.35], [1.35, 0.75]],
+            [[-0.8, 1.15], [1.3, 0.7]],
         ],
     },
     17: {
