@@ -24,15 +24,15 @@ SOLUTIONS = {
         },
     },
     2: {
-        "idea": "the falling ball drops into the pit; a short stick dropped on the waiting ball knocks it off "
-                "the end of its shelf into the pit after it",
+        "idea": "the falling ball drops into the pit; a short stick dropped on the ball waiting on the perch "
+                "knocks it off into the pit after it",
         "strokes": [
-            [[1.2, 1.6], [2.1, 1.95]],
+            [[0.0, 0.8], [0.9, 1.1]],
         ],
         "after_tap": {
             "idea": "the same stick, once the falling ball rests in the pit",
             "strokes": [
-                {"points": [[1.3, 1.2], [2.2, 1.6]], "start": 160},
+                {"points": [[0.0, 0.8], [0.9, 1.1]], "start": 160},
             ],
         },
     },
