@@ -39,7 +39,7 @@ SOLUTIONS = {
     3: {
         "idea": "a bridge from the hill to the far bank",
         "strokes": [
-            [[-1.4, 0.2], [1.3, -0.35]],
+            [[-1.3, 0.2], [1.4, -0.35]],
         ],
         "after_tap": {
             "idea": "the rolling ball drops into the pit below the bank; a stick dropped on the waiting ball "
