@@ -50,9 +50,10 @@ SOLUTIONS = {
         },
     },
     4: {
-        "idea": "a V that lands on the needles and holds both balls above them",
+        "idea": "the left ball drops onto a bed of needles: a line drawn under it lands on the needles first, and "
+                "the ball rolls off it down the sloping floor to the other",
         "strokes": [
-            [[-2.9, 0.6], [0.0, -2.6], [2.9, 0.6]],
+            [[-1.4, -1.2], [0.4, -1.4]],
         ],
     },
     5: {
