@@ -110,15 +110,17 @@ SOLUTIONS = {
         ],
     },
     13: {
-        "idea": "a wide V under both balls: it lands on the sliding floor and rides it, and the balls meet at its bottom",
+        "idea": "a V under both balls: the short floor sets off from the left when the V is let go and is under it "
+                "by the time it comes down; the V rides the floor and the balls meet at its bottom",
         "strokes": [
-            [[-2.5, 0.5], [0.2, -2.4], [2.5, 0.5]],
+            {"points": [[-2.1, 1.39], [0.0, -0.31], [2.1, 1.39]], "start": 125},
         ],
     },
     14: {
-        "idea": "a long ramp from above the ledge sends the falling ball down into the ferry as it comes back",
+        "idea": "a long ramp from above the ledge sends the falling ball down into the ferry as it comes out from "
+                "under the garage roof",
         "strokes": [
-            [[-2.4, 1.0], [1.4, -1.27]],
+            {"points": [[-2.3, 1.99], [1.0, -0.22]], "start": 125},
         ],
     },
     15: {
