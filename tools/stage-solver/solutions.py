@@ -24,22 +24,22 @@ SOLUTIONS = {
         },
     },
     2: {
-        "idea": "the falling ball drops into the pit; a short stick dropped on the waiting ball knocks it off "
-                "the end of its shelf into the pit after it",
+        "idea": "the falling ball drops into the pit; a short stick dropped on the ball waiting on the perch "
+                "knocks it off into the pit after it",
         "strokes": [
-            [[1.2, 1.6], [2.1, 1.95]],
+            [[0.0, 0.8], [0.9, 1.1]],
         ],
         "after_tap": {
             "idea": "the same stick, once the falling ball rests in the pit",
             "strokes": [
-                {"points": [[1.3, 1.2], [2.2, 1.6]], "start": 160},
+                {"points": [[0.0, 0.8], [0.9, 1.1]], "start": 160},
             ],
         },
     },
     3: {
         "idea": "a bridge from the hill to the far bank",
         "strokes": [
-            [[-1.4, 0.2], [1.3, -0.35]],
+            [[-1.3, 0.2], [1.4, -0.35]],
         ],
         "after_tap": {
             "idea": "the rolling ball drops into the pit below the bank; a stick dropped on the waiting ball "
@@ -50,9 +50,10 @@ SOLUTIONS = {
         },
     },
     4: {
-        "idea": "a V that lands on the needles and holds both balls above them",
+        "idea": "the left ball drops onto a bed of needles: a line drawn under it lands on the needles first, and "
+                "the ball rolls off it down the sloping floor to the other",
         "strokes": [
-            [[-2.9, 0.6], [0.0, -2.6], [2.9, 0.6]],
+            [[-1.4, -1.2], [0.4, -1.4]],
         ],
     },
     5: {
@@ -109,27 +110,31 @@ SOLUTIONS = {
         ],
     },
     13: {
-        "idea": "a wide V under both balls: it lands on the sliding floor and rides it, and the balls meet at its bottom",
+        "idea": "a V under both balls: the short floor sets off from the left when the V is let go and is under it "
+                "by the time it comes down; the V rides the floor and the balls meet at its bottom",
         "strokes": [
-            [[-2.5, 0.5], [0.2, -2.4], [2.5, 0.5]],
+            {"points": [[-2.1, 1.39], [0.0, -0.31], [2.1, 1.39]], "start": 125},
         ],
     },
     14: {
-        "idea": "a long ramp from above the ledge sends the falling ball down into the ferry as it comes back",
+        "idea": "a long ramp from above the ledge sends the falling ball down into the ferry as it comes out from "
+                "under the garage roof",
         "strokes": [
-            [[-2.4, 1.0], [1.4, -1.27]],
+            {"points": [[-2.3, 1.99], [1.0, -0.22]], "start": 125},
         ],
     },
     15: {
-        "idea": "the hatch slides away under the bomb pit; a lid resting on the ends of both slopes takes its place",
+        "idea": "the hatch hangs over the bomb pit, low enough to keep the balls apart, and lifts away when the "
+                "line is let go: a lid drawn under it, resting on the ends of both slopes, takes its place",
         "strokes": [
             [[-1.15, 0.65], [0.75, 0.55]],
         ],
     },
     16: {
-        "idea": "a bridge from the hill to the far bank, high enough that the windmill's arms pass under it",
+        "idea": "a bridge from the hill to the far bank, low enough to pass under the windmill: standing still, "
+                "its arm would bar the way; turning, it lets the ball by and sweeps it on across",
         "strokes": [
-            [[-0.9, 1.35], [1.35, 0.75]],
+            [[-0.8, 1.15], [1.3, 0.7]],
         ],
     },
     17: {
@@ -161,17 +166,18 @@ SOLUTIONS = {
         ],
     },
     21: {
-        "idea": "the lift tips its ball onto the chute at the top of its run; a bridge from the chute, "
-                "hooked over the corner of the home shelf, carries it over the needle pit",
+        "idea": "the lift tips its ball onto the chute at the top of its run; a bridge from the chute to the "
+                "free end of the home shelf carries it over the needle pit",
         "strokes": [
-            [[-0.7, 0.1], [1.8, -0.7], [2.02, -0.78]],
+            [[-0.7, 0.2], [1.6, -0.55]],
         ],
     },
     22: {
         "idea": "a lid over the bomb pit (its hatch slides away when play starts), then a ramp from the bracket on "
-                "the right wall down to the peg: the ball drops off the ledge onto it and rolls into the ferry",
+                "the right wall down to the peg: the ball drops off the ledge onto it and off the peg into the "
+                "ferry, which sets off from under the peg and is only back there when the ball comes down",
         "strokes": [
-            [[-1.2, 3.05], [1.15, 2.45]],
+            [[-1.0, 3.05], [1.35, 2.45]],
             [[2.75, -0.05], [-0.6, -1.15]],
         ],
     },
@@ -189,6 +195,34 @@ SOLUTIONS = {
         "strokes": [
             [[-0.6, 2.2], [1.4, 1.62]],
             [[2.8, -1.0], [0.1, -2.05]],
+        ],
+    },
+    25: {
+        "idea": "three balls: the top ball falls toward the needles; a ramp from the bracket on the right wall "
+                "down into the cup turns it onto the ball waiting there, while the ball on the left shelf stays put",
+        "strokes": [
+            {"points": [[2.605, 1.194], [0.603, -0.307]], "start": 125},
+        ],
+    },
+    26: {
+        "idea": "the paddle turns from the start under the top ball, which falls when the first line ends: a short "
+                "dash far to the right, let go as the paddle swings out of the way, drops it past onto the cup's ball",
+        "strokes": [
+            {"points": [[2.6, 2.99], [2.6, 2.59]], "start": 153},
+        ],
+    },
+    27: {
+        "idea": "the cart makes one trip when the first line ends and stays there: a ramp from the left wall "
+                "aims the falling ball where the cart stops, not where it stands",
+        "strokes": [
+            {"points": [[-2.65, 1.29], [-1.1, -0.51]], "start": 165},
+        ],
+    },
+    28: {
+        "idea": "the cart goes round a four-point loop: a gentle ramp from the left wall drops the ball where the "
+                "cart climbs, since it stands elsewhere at the start",
+        "strokes": [
+            {"points": [[-2.65, 0.99], [-0.1, 0.44]], "start": 149},
         ],
     },
     29: {
