@@ -227,4 +227,11 @@ SOLUTIONS = {
             [[1.3, 1.3], [-0.3, 0.42]],
         ],
     },
+    34: {
+        "idea": "the pusher shoves its ball up the hill, where gravity would roll it back, and off the crest: "
+                "a bridge from the crest to the far bank carries it on to the other",
+        "strokes": [
+            [[0.15, 0.55], [1.85, 0.2]],
+        ],
+    },
 }
