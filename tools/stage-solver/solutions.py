@@ -234,4 +234,12 @@ SOLUTIONS = {
             [[0.15, 0.55], [1.85, 0.2]],
         ],
     },
+    35: {
+        "idea": "the pusher waits at the foot of the lane and can only take up a ball that is in front of it: "
+                "a ramp from the bracket to the peg drops the falling ball into the lane, and the pusher shoves "
+                "it up to the other",
+        "strokes": [
+            [[2.95, 1.15], [0.4, 0.35]],
+        ],
+    },
 }
