@@ -242,4 +242,11 @@ SOLUTIONS = {
             [[2.95, 1.15], [0.4, 0.35]],
         ],
     },
+    36: {
+        "idea": "the bomb drops straight onto the ball in the bowl as soon as play starts: a roof from the peg over "
+                "the bowl's high left rim turns it aside, out of the bowl, while the other ball rolls in under it",
+        "strokes": [
+            [[1.1, 1.9], [-2.2, 0.1]],
+        ],
+    },
 }
