@@ -249,4 +249,11 @@ SOLUTIONS = {
             [[1.1, 1.9], [-2.2, 0.1]],
         ],
     },
+    37: {
+        "idea": "the lift carries its ball up into the needles under the ceiling: a line from the top of the "
+                "shaft's wall up to the peg scrapes the ball off the rising lift onto the shelf, where the other waits",
+        "strokes": [
+            [[-1.3, 1.4], [1.65, 2.75]],
+        ],
+    },
 }
