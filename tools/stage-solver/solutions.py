@@ -256,4 +256,12 @@ SOLUTIONS = {
             [[-1.3, 1.4], [1.65, 2.75]],
         ],
     },
+    38: {
+        "idea": "the plow makes one trip: it shoves the bomb along the shelf into the hole, then sinks into the hole "
+                "and stays there as its floor; a ramp from the bracket to the shelf brings the falling ball down "
+                "behind the plow, and it rolls over the filled hole to the other",
+        "strokes": [
+            [[-2.8, 2.3], [-1.3, -0.1]],
+        ],
+    },
 }
