@@ -294,4 +294,41 @@ SOLUTIONS = {
             {"points": [[-0.45, 1.45], [2.1, -0.75]], "start": 100},
         ],
     },
+    38: {
+        "idea": "the pusher shoves its ball up the hill, where gravity would roll it back, and off the crest: "
+                "a bridge from the crest to the far bank carries it on to the other",
+        "strokes": [
+            [[0.15, 0.55], [1.85, 0.2]],
+        ],
+    },
+    39: {
+        "idea": "the pusher waits at the foot of the lane and can only take up a ball that is in front of it: "
+                "a ramp from the bracket to the peg drops the falling ball into the lane, and the pusher shoves "
+                "it up to the other",
+        "strokes": [
+            [[2.95, 1.15], [0.4, 0.35]],
+        ],
+    },
+    40: {
+        "idea": "the bomb drops straight onto the ball in the bowl as soon as play starts: a roof from the peg over "
+                "the bowl's high left rim turns it aside, out of the bowl, while the other ball rolls in under it",
+        "strokes": [
+            [[1.1, 1.9], [-2.2, 0.1]],
+        ],
+    },
+    41: {
+        "idea": "the lift carries its ball up into the needles under the ceiling: a line from the top of the "
+                "shaft's wall up to the peg scrapes the ball off the rising lift onto the shelf, where the other waits",
+        "strokes": [
+            [[-1.3, 1.4], [1.65, 2.75]],
+        ],
+    },
+    42: {
+        "idea": "the plow makes one trip: it shoves the bomb along the shelf into the hole, then sinks into the hole "
+                "and stays there as its floor; a ramp from the bracket to the shelf brings the falling ball down "
+                "behind the plow, and it rolls over the filled hole to the other",
+        "strokes": [
+            [[-2.8, 2.3], [-1.3, -0.1]],
+        ],
+    },
 }
