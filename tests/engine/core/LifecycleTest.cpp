@@ -142,3 +142,39 @@ TEST_F(LifecycleTest, FindObjectsOfTypeSeesActiveObjectsOfEveryLoadedScene) {
 }
 
 }  // namespace
+
+// Components that have nothing to do in a walk of the frame leave it, so a scene full of idle
+// components walks only the ones with work; those keep their order and every call.
+TEST_F(LifecycleTest, OnlyComponentsWithWorkStayInTheFramesWalks) {
+    struct LateOnly : Component {
+        VORRO_COMPONENT(LateOnly)
+        std::vector<std::string>* journal = nullptr;
+        std::string label;
+        void LateUpdate() override { journal->push_back(label + ".LateUpdate"); }
+    };
+    const size_t fixedBefore = rt.componentsInPhase(Runtime::kFixedUpdatePhase);
+    const size_t updateBefore = rt.componentsInPhase(Runtime::kUpdatePhase);
+    const size_t lateBefore = rt.componentsInPhase(Runtime::kLateUpdatePhase);
+    for (int i = 0; i < 50; ++i) Entik::Create("idle " + std::to_string(i))->AddComponent<Component>();
+    auto* late = Entik::Create("late")->AddComponent<LateOnly>();
+    late->journal = &journal;
+    late->label = "late";
+    Add(Entik::Create("busy"), "busy");
+    rt.Frame();
+    rt.Frame();
+    EXPECT_EQ(rt.componentsInPhase(Runtime::kFixedUpdatePhase), fixedBefore + 1);
+    EXPECT_EQ(rt.componentsInPhase(Runtime::kUpdatePhase), updateBefore + 1);
+    EXPECT_EQ(rt.componentsInPhase(Runtime::kLateUpdatePhase), lateBefore + 2);
+    EXPECT_EQ(Only("late"), (std::vector<std::string>{"LateUpdate", "LateUpdate"}));
+    // In the order they were added, late before busy, every frame.
+    std::vector<std::string> lates;
+    for (auto& j : journal)
+        if (j.find("LateUpdate") != std::string::npos) lates.push_back(j);
+    EXPECT_EQ(lates, (std::vector<std::string>{"late.LateUpdate", "busy.LateUpdate", "late.LateUpdate",
+                                               "busy.LateUpdate"}));
+    // Gone, it is out of every walk (and nothing walks a freed component).
+    Object::DestroyImmediate(late->entik());
+    rt.Frame();
+    EXPECT_EQ(rt.componentsInPhase(Runtime::kLateUpdatePhase), lateBefore + 1);
+    EXPECT_EQ(Only("late").size(), 2u);
+}
