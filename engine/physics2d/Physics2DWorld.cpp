@@ -225,6 +225,12 @@ void Physics2DWorld::Simulate(float dt) {
     StopBodiesOutOfTheWorld();
     WriteBackPoses();
     contacts_->Dispatch();
+    if (!leftTheWorld_.empty()) {
+        auto left = std::move(leftTheWorld_);
+        leftTheWorld_.clear();
+        for (auto& rb : left)
+            if (Rigidbody2D* body = rb.get(); body && body->outOfWorld_) body->leftTheWorld_.Invoke();
+    }
 }
 
 void Physics2DWorld::StopBodiesOutOfTheWorld() {
@@ -250,7 +256,7 @@ void Physics2DWorld::StopBodiesOutOfTheWorld() {
     world.upperBound += margin;
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
-        if (!body || body->GetType() != b2_dynamicBody || !body->IsAwake()) continue;
+        if (!body || rb->outOfWorld_ || body->GetType() != b2_dynamicBody || !body->IsAwake()) continue;
         b2Vec2 at = body->GetWorldCenter();
         if (at.x >= world.lowerBound.x && at.x <= world.upperBound.x && at.y >= world.lowerBound.y &&
             at.y <= world.upperBound.y)
@@ -261,6 +267,7 @@ void Physics2DWorld::StopBodiesOutOfTheWorld() {
         body->SetAngularVelocity(0.0f);
         body->SetEnabled(false);
         rb->outOfWorld_ = true;
+        if (!rb->leftTheWorld_.empty()) leftTheWorld_.emplace_back(rb);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics2d/RaycastHit2D.h"
@@ -154,6 +155,7 @@ private:
     std::vector<Parked> parked_;
     // Bodies and colliders that code changed or moved since the last sync, and the materials in use.
     std::vector<Rigidbody2D*> dirtyBodies_;
+    std::vector<Ref<Rigidbody2D>> leftTheWorld_;  // told after the step, when lists may change
     std::vector<Collider2D*> dirtyColliders_;
     uint64_t nextSerial_ = 0;
     Rigidbody2D* writing_ = nullptr;  // whose pose is being written (its own moves are no news)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Reflector.h"
@@ -133,6 +134,10 @@ public:
 
     bool IsAwake() const;
     bool IsSleeping() const { return !IsAwake(); }
+    // Stopped far outside the world (beyond every static and kinematic shape) until code moves it.
+    // The event fires once each time that happens, after the step, when its owner may deactivate it.
+    bool outOfWorld() const { return outOfWorld_; }
+    Event<>& leftTheWorld() { return leftTheWorld_; }
     void WakeUp();
     void Sleep();
 
@@ -186,6 +191,7 @@ private:
     float writtenAngle_ = 0.0f;
     bool restoreVelocity_ = false;       // a move set the velocity for one step
     bool outOfWorld_ = false;            // stopped far outside the world until code moves it
+    Event<> leftTheWorld_;
     Vector2 savedVelocity_;
     float savedAngularVelocity_ = 0.0f;
 };

@@ -79,6 +79,12 @@ engine::Routine Line::Done() {
         _mRigidbody2D = mesh->AddComponent<engine::Rigidbody2D>();
         _mRigidbody2D->set_sharedMaterial(_mPhysicsMaterial);
         _mRigidbody2D->set_mass(_Mass);
+        // Fallen far out of the world, the line is out of play and out of sight for good: its
+        // object goes inactive, so it costs neither the physics nor the drawing anything more.
+        engine::Ref<engine::Entik> parked(mesh);
+        _mRigidbody2D->leftTheWorld() += [parked] {
+            if (engine::Entik* e = parked.get()) e->SetActive(false);
+        };
     }
     co_await engine::NextFrame{};
 }

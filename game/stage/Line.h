@@ -2,7 +2,8 @@
 // One stroke drawn by the player: a thin strip mesh rebuilt on every accepted point, and, once
 // the finger lifts, a falling 2D body with an edge collider along the points and a polygon
 // collider around the strip's outline (for a long stroke both on its points thinned within
-// LineOutline's tolerance; the mesh keeps them all).
+// LineOutline's tolerance; the mesh keeps them all). A line that falls out of the world goes
+// inactive.
 #include <memory>
 #include <vector>
 

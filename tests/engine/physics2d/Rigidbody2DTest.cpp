@@ -102,12 +102,18 @@ TEST(Rigidbody2DTest, ABodyThatFellOutOfTheWorldStopsUntilCodeBringsItBack) {
     MakeStaticBox({0, 0}, {10, 1});
     Entik* ball = MakeBall({20, 3});  // beside the box: nothing below it
     Entik* other = MakeBall({20, 8});  // falls the same way, a little later
+    int told = 0;
+    BodyOf(ball)->leftTheWorld() += [&] { ++told; };
     p.Frames(150);                     // 3 s: some 40 units down, still in the world
     EXPECT_LT(BodyOf(ball)->velocity().y, -20.0f);
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(BodyOf(ball)->outOfWorld());
     p.Frames(250);  // 8 s: over 100 units below the box
     float stoppedAt = PositionOf(ball).y;
     EXPECT_LT(stoppedAt, -100.0f);
     EXPECT_EQ(BodyOf(ball)->velocity(), Vector2::zero());
+    EXPECT_TRUE(BodyOf(ball)->outOfWorld());
+    EXPECT_EQ(told, 1);  // once, however long it stays out
     p.Frames(50);
     EXPECT_EQ(PositionOf(ball).y, stoppedAt);
     // Both stopped at about the same depth, without touching: nothing of theirs is simulated.
@@ -117,6 +123,30 @@ TEST(Rigidbody2DTest, ABodyThatFellOutOfTheWorldStopsUntilCodeBringsItBack) {
     ball->transform()->set_position({0, 3, 0});
     p.Frames(150);
     EXPECT_NEAR(PositionOf(ball).y, 1.0f, 0.02f);  // back, and fallen onto the box
+    EXPECT_FALSE(BodyOf(ball)->outOfWorld());
+    EXPECT_EQ(told, 1);
+}
+
+// Told after the step, the owner may take the body out of the world's lists at once.
+TEST(Rigidbody2DTest, ABodyLeavingTheWorldMayBeDeactivatedWhenItIsTold) {
+    PhysicsRuntime p;
+    MakeStaticBox({0, 0}, {10, 1});
+    std::vector<Entik*> balls;
+    for (int i = 0; i < 6; ++i) {
+        Entik* ball = MakeBall({20.0f + 2.0f * i, 3});
+        BodyOf(ball)->leftTheWorld() += [ball] { ball->SetActive(false); };
+        balls.push_back(ball);
+    }
+    Entik* stays = MakeBall({0, 3});
+    // Falling side by side, they leave in the same step, and all of them are told in it.
+    int frames = 0;
+    while (balls[0]->activeSelf() && frames++ < 600) p.Frames(1);
+    for (Entik* ball : balls) EXPECT_FALSE(ball->activeSelf());
+    EXPECT_NEAR(PositionOf(stays).y, 1.0f, 0.02f);
+    balls[2]->SetActive(true);  // back in play where it stopped, and stopped again there
+    p.Frames(5);
+    EXPECT_TRUE(balls[2]->activeSelf());
+    EXPECT_LT(PositionOf(balls[2]).y, -100.0f);
 }
 
 TEST(Rigidbody2DTest, WithNothingThatStaysPutABodyFallsOnAndOn) {

@@ -131,6 +131,29 @@ TEST_F(LineTest, AVStrokeFallsOntoABoxAndComesToRest) {
     EXPECT_LT(std::fabs(t->position().x), 1.0f);
 }
 
+// A line that misses everything falls out of the world and goes inactive there, so hundreds of
+// them cost the frame nothing; one that lands stays as it is.
+TEST_F(LineTest, ALineFallenOutOfTheWorldGoesInactiveAndOneThatLandsStays) {
+    auto* ground = Entik::Create("Ground");
+    ground->transform()->set_position({0, -2, 0});
+    ground->AddComponent<BoxCollider2D>()->set_size({6, 1});
+    Line* lost = NewLine();
+    Line* landed = NewLine();
+    for (float x = 0.0f; x <= 1.0001f; x += 0.2f) {
+        lost->AddPoints({20.0f + x, 1.0f, 0});
+        landed->AddPoints({x, 1.0f, 0});
+    }
+    Finish(lost);
+    Finish(landed);
+    rt.RunFrames(100);
+    EXPECT_TRUE(lost->meshObject()->activeInHierarchy());  // still falling, in the world
+    rt.RunFrames(400);
+    EXPECT_FALSE(lost->meshObject()->activeInHierarchy());
+    EXPECT_FALSE(lost->meshObject()->GetComponent<MeshRenderer>()->isActiveAndEnabled());
+    EXPECT_TRUE(landed->meshObject()->activeInHierarchy());
+    EXPECT_LT(landed->body()->velocity().magnitude(), 0.05f);
+}
+
 TEST_F(LineTest, AWavySelfCrossingStrokeIsOneSolidBody) {
     auto* ground = Entik::Create("Ground");
     ground->transform()->set_position({0, -3, 0});
