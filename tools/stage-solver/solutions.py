@@ -235,4 +235,13 @@ SOLUTIONS = {
             [[-2.3, 1.9], [0.6, 0.9]],
         ],
     },
+    35: {
+        "idea": "a tower of three needle-covered shelves, falling right, left and right: a line laid over the "
+                "needles of each shelf lets the ball roll down to the next, and off the last into the dish",
+        "strokes": [
+            [[-2.75, 3.23], [1.1, 2.42]],
+            [[2.75, 0.83], [-1.1, 0.02]],
+            [[-2.75, -1.59], [0.9, -2.36]],
+        ],
+    },
 }
