@@ -244,4 +244,11 @@ SOLUTIONS = {
             [[-2.75, -1.59], [0.9, -2.36]],
         ],
     },
+    36: {
+        "idea": "a bomb hangs over the ball by the stop: a roof across the two brackets above it takes the bomb and "
+                "rolls it off to the far side, while the other ball rolls down the chute and in under the roof",
+        "strokes": [
+            [[-0.45, 0.5], [1.75, 0.2]],
+        ],
+    },
 }
