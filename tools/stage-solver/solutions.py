@@ -251,4 +251,11 @@ SOLUTIONS = {
             [[-0.45, 0.5], [1.75, 0.2]],
         ],
     },
+    37: {
+        "idea": "a bar of spikes sways under the hanging ball from the start, first a little right, then far left and "
+                "back; a ramp from the peg to the home shelf, its end held until the spikes have gone aside",
+        "strokes": [
+            {"points": [[-1.2, -0.08], [1.75, -1.1]], "start": 155},
+        ],
+    },
 }
