@@ -258,4 +258,11 @@ SOLUTIONS = {
             {"points": [[-1.2, -0.08], [1.75, -1.1]], "start": 155},
         ],
     },
+    38: {
+        "idea": "the lift carries its ball up, across and then drops away down its four-point path, so the ball "
+                "flies off ahead over the needles; a ramp from above the peg to the cup's wall catches it",
+        "strokes": [
+            [[-0.7, -1.2], [1.5, -1.6]],
+        ],
+    },
 }
