@@ -331,4 +331,34 @@ SOLUTIONS = {
             [[-2.8, 2.3], [-1.3, -0.1]],
         ],
     },
+    43: {
+        "idea": "a tower of three needle-covered shelves, falling right, left and right: a line laid over the "
+                "needles of each shelf lets the ball roll down to the next, and off the last into the dish",
+        "strokes": [
+            [[-2.75, 3.23], [1.1, 2.42]],
+            [[2.75, 0.83], [-1.1, 0.02]],
+            [[-2.75, -1.59], [0.9, -2.36]],
+        ],
+    },
+    44: {
+        "idea": "a bomb hangs over the ball by the stop: a roof across the two brackets above it takes the bomb and "
+                "rolls it off to the far side, while the other ball rolls down the chute and in under the roof",
+        "strokes": [
+            [[-0.45, 0.5], [1.75, 0.2]],
+        ],
+    },
+    45: {
+        "idea": "a bar of spikes sways under the hanging ball from the start, first a little right, then far left and "
+                "back; a ramp from the peg to the home shelf, its end held until the spikes have gone aside",
+        "strokes": [
+            {"points": [[-1.2, -0.08], [1.75, -1.1]], "start": 155},
+        ],
+    },
+    46: {
+        "idea": "the lift carries its ball up, across and then drops away down its four-point path, so the ball "
+                "flies off ahead over the needles; a ramp from above the peg to the cup's wall catches it",
+        "strokes": [
+            [[-0.7, -1.2], [1.5, -1.6]],
+        ],
+    },
 }
