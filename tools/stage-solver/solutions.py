@@ -227,4 +227,11 @@ SOLUTIONS = {
             [[1.3, 1.3], [-0.3, 0.42]],
         ],
     },
+    34: {
+        "idea": "a ramp from the bracket on the wall to the peg rolls the top ball into the paddle wheel's open pocket; "
+                "the wheel turns it up through the slot in the wall and tips it out over the cup",
+        "strokes": [
+            [[-2.6, 2.4], [-1.15, 0.4]],
+        ],
+    },
 }
