@@ -234,4 +234,12 @@ SOLUTIONS = {
             [[-2.6, 2.4], [-1.15, 0.4]],
         ],
     },
+    35: {
+        "idea": "two spiked bars chase each other round a four-point loop, across the cup's mouth and back under "
+                "its floor; a ramp from the bracket to the ledge drops the top ball into the cup, so the line ends "
+                "just after a bar has crossed the mouth",
+        "strokes": [
+            {"points": [[-2.75, 2.5], [-1.6, 1.9]], "start": 235},
+        ],
+    },
 }
