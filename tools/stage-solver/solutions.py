@@ -242,4 +242,12 @@ SOLUTIONS = {
             {"points": [[-2.75, 2.5], [-1.6, 1.9]], "start": 235},
         ],
     },
+    36: {
+        "idea": "a switch plank rocks between pointing at the needles and at the cup under the spiked roof; a line "
+                "laid on the roof's spikes rolls the top ball off its low end onto the switch, so the line ends "
+                "just before the switch turns toward the cup",
+        "strokes": [
+            {"points": [[2.9, 1.4], [0.9, 1.0]], "start": 335},
+        ],
+    },
 }
