@@ -250,4 +250,12 @@ SOLUTIONS = {
             {"points": [[2.9, 1.4], [0.9, 1.0]], "start": 335},
         ],
     },
+    37: {
+        "idea": "the rollers over the needle pit are spaced wider than a ball, so it drops between them; a long plank "
+                "laid across them, resting on a roller on each side of the ball, rides the turning rollers and "
+                "carries the ball under the ledge, where it bumps into the ball sitting on the ledge's edge",
+        "strokes": [
+            [[-2.4, -0.1], [1.0, -0.1]],
+        ],
+    },
 }
