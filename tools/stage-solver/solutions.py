@@ -258,4 +258,12 @@ SOLUTIONS = {
             [[-2.4, -0.1], [1.0, -0.1]],
         ],
     },
+    38: {
+        "idea": "the bomb hangs over the funnel above the cart, so the first line's end drops it on the ball in the "
+                "cart; a short line wedged across the funnel holds the bomb, and the cart goes round its three-point "
+                "loop and lifts its ball into the one sitting between the pegs",
+        "strokes": [
+            [[-2.3, -0.65], [-1.1, -0.65]],
+        ],
+    },
 }
