@@ -361,4 +361,43 @@ SOLUTIONS = {
             [[-0.7, -1.2], [1.5, -1.6]],
         ],
     },
+    47: {
+        "idea": "a ramp from the bracket on the wall to the peg rolls the top ball into the paddle wheel's open pocket; "
+                "the wheel turns it up through the slot in the wall and tips it out over the cup",
+        "strokes": [
+            [[-2.6, 2.4], [-1.15, 0.4]],
+        ],
+    },
+    48: {
+        "idea": "two spiked bars chase each other round a four-point loop, across the cup's mouth and back under "
+                "its floor; a ramp from the bracket to the ledge drops the top ball into the cup, so the line ends "
+                "just after a bar has crossed the mouth",
+        "strokes": [
+            {"points": [[-2.75, 2.5], [-1.6, 1.9]], "start": 235},
+        ],
+    },
+    49: {
+        "idea": "a switch plank rocks between pointing at the needles and at the cup under the spiked roof; a line "
+                "laid on the roof's spikes rolls the top ball off its low end onto the switch, so the line ends "
+                "just before the switch turns toward the cup",
+        "strokes": [
+            {"points": [[2.9, 1.4], [0.9, 1.0]], "start": 335},
+        ],
+    },
+    50: {
+        "idea": "the rollers over the needle pit are spaced wider than a ball, so it drops between them; a long plank "
+                "laid across them, resting on a roller on each side of the ball, rides the turning rollers and "
+                "carries the ball under the ledge, where it bumps into the ball sitting on the ledge's edge",
+        "strokes": [
+            [[-2.4, -0.1], [1.0, -0.1]],
+        ],
+    },
+    51: {
+        "idea": "the bomb hangs over the funnel above the cart, so the first line's end drops it on the ball in the "
+                "cart; a short line wedged across the funnel holds the bomb, and the cart goes round its three-point "
+                "loop and lifts its ball into the one sitting between the pegs",
+        "strokes": [
+            [[-2.3, -0.65], [-1.1, -0.65]],
+        ],
+    },
 }
