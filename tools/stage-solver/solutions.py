@@ -243,7 +243,7 @@ SOLUTIONS = {
             {"points": [[-0.45, 1.45], [2.1, -0.75]], "start": 100},
         ],
     },
-    36: {
+    52: {
         "idea": "three balls under a turning lid: the shelf ball rolls off to the left, so a ramp from the bracket over "
                 "the peg sends it back onto the lid, and the finger is held until the lid leans down toward the bomb: "
                 "the ball lands on its high end and the lid, turning on, tips it into the left cup; let go at once and "
