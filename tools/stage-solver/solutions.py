@@ -400,4 +400,13 @@ SOLUTIONS = {
             [[-2.3, -0.65], [-1.1, -0.65]],
         ],
     },
+    52: {
+        "idea": "three balls under a turning lid: the shelf ball rolls off to the left, so a ramp from the bracket over "
+                "the peg sends it back onto the lid, and the finger is held until the lid leans down toward the bomb: "
+                "the ball lands on its high end and the lid, turning on, tips it into the left cup; let go at once and "
+                "the rising lid throws it out over the right",
+        "strokes": [
+            {"points": [[-2.65, 1.4], [-0.75, 0.55]], "start": 270},
+        ],
+    },
 }
