@@ -227,4 +227,12 @@ SOLUTIONS = {
             [[1.3, 1.3], [-0.3, 0.42]],
         ],
     },
+    34: {
+        "idea": "the bomb's hatch opens before the ball's, so a ramp drawn first would carry the bomb into the cup: "
+                "a tap sets things going, and the ramp from the bracket to the cup is drawn once the bomb has fallen past",
+        "strokes": [
+            [[-2.3, 2.6]],
+            {"points": [[-1.7, -0.5], [2.0, -1.3]], "start": 200},
+        ],
+    },
 }
