@@ -235,4 +235,11 @@ SOLUTIONS = {
             {"points": [[-1.7, -0.5], [2.0, -1.3]], "start": 200},
         ],
     },
+    35: {
+        "idea": "the tray tips its left ball off first and its right ball off later: a ramp from the bracket, hooked "
+                "up at its end on the peg, keeps the first ball waiting where the second one lands",
+        "strokes": [
+            [[-2.85, -0.3], [2.55, -1.7], [2.75, -1.2]],
+        ],
+    },
 }
