@@ -242,4 +242,13 @@ SOLUTIONS = {
             [[-2.85, -0.3], [2.55, -1.7], [2.75, -1.2]],
         ],
     },
+    36: {
+        "idea": "the sweeper first pushes the bomb off the right end of the shelf, over the cup, and only then comes "
+                "back for its ball: a lid from the high peg over the right wall turns the bomb away, then a ramp "
+                "from the bracket to the cup's wall brings the ball the sweeper pushes off the left end",
+        "strokes": [
+            [[1.2, 1.05], [3.0, 0.65]],
+            [[-2.7, 0.85], [1.6, -1.0]],
+        ],
+    },
 }
