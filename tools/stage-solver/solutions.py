@@ -251,4 +251,12 @@ SOLUTIONS = {
             [[-2.7, 0.85], [1.6, -1.0]],
         ],
     },
+    37: {
+        "idea": "the paddle lifts its ball over and drops it just after the cart has gone by; the cart climbs its "
+                "shaft and comes back down it, so a ramp from the peg over the shaft's wall drops the ball into the "
+                "shaft rather than after the cart",
+        "strokes": [
+            [[-1.05, 0.6], [1.7, -0.4]],
+        ],
+    },
 }
