@@ -409,4 +409,36 @@ SOLUTIONS = {
             {"points": [[-2.65, 1.4], [-0.75, 0.55]], "start": 270},
         ],
     },
+    53: {
+        "idea": "the bomb's hatch opens before the ball's, so a ramp drawn first would carry the bomb into the cup: "
+                "a tap sets things going, and the ramp from the bracket to the cup is drawn once the bomb has fallen past",
+        "strokes": [
+            [[-2.3, 2.6]],
+            {"points": [[-1.7, -0.5], [2.0, -1.3]], "start": 200},
+        ],
+    },
+    54: {
+        "idea": "the tray tips its left ball off first and its right ball off later: a ramp from the bracket, hooked "
+                "up at its end on the peg, keeps the first ball waiting where the second one lands",
+        "strokes": [
+            [[-2.85, -0.3], [2.55, -1.7], [2.75, -1.2]],
+        ],
+    },
+    55: {
+        "idea": "the sweeper first pushes the bomb off the right end of the shelf, over the cup, and only then comes "
+                "back for its ball: a lid from the high peg over the right wall turns the bomb away, then a ramp "
+                "from the bracket to the cup's wall brings the ball the sweeper pushes off the left end",
+        "strokes": [
+            [[1.2, 1.05], [3.0, 0.65]],
+            [[-2.7, 0.85], [1.6, -1.0]],
+        ],
+    },
+    56: {
+        "idea": "the paddle lifts its ball over and drops it just after the cart has gone by; the cart climbs its "
+                "shaft and comes back down it, so a ramp from the peg over the shaft's wall drops the ball into the "
+                "shaft rather than after the cart",
+        "strokes": [
+            [[-1.05, 0.6], [1.7, -0.4]],
+        ],
+    },
 }
