@@ -236,4 +236,15 @@ SOLUTIONS = {
             [[-1.98, 0.35], [-0.85, 0.3]],
         ],
     },
+    35: {
+        "idea": "the first line's end drops the hanging ball onto the bomb below it, so first a ramp from the bracket "
+                "to the peg over the bomb; the ball waits at the gate on the chute, which gives time for a ramp from "
+                "the right-hand bracket to the low peg and a lid over the bomb pit, from the pit wall to the cup wall: "
+                "the curtain under the chute stops one long line doing both",
+        "strokes": [
+            [[-2.8, 2.65], [-0.55, 2.05]],
+            [[2.7, -0.25], [1.4, -0.9]],
+            [[-1.75, -1.75], [1.05, -1.65]],
+        ],
+    },
 }
