@@ -247,4 +247,14 @@ SOLUTIONS = {
             [[-1.75, -1.75], [1.05, -1.65]],
         ],
     },
+    36: {
+        "idea": "the first line's end drops the hanging ball onto the bomb below it: first a ramp from the bracket on the "
+                "column to the peg, so it rolls right and drops by the wall; then a ramp from the right-hand bracket back "
+                "under the bomb shelf to the landing, where the lift, going left, up through the landing and back down, "
+                "leaves its ball",
+        "strokes": [
+            [[-0.15, 2.8], [1.45, 2.35]],
+            [[2.7, 0.3], [-0.8, -0.4]],
+        ],
+    },
 }
