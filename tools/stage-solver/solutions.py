@@ -236,7 +236,7 @@ SOLUTIONS = {
             [[-1.98, 0.35], [-0.85, 0.3]],
         ],
     },
-    35: {
+    57: {
         "idea": "the first line's end drops the hanging ball onto the bomb below it, so first a ramp from the bracket "
                 "to the peg over the bomb; the ball waits at the gate on the chute, which gives time for a ramp from "
                 "the right-hand bracket to the low peg and a lid over the bomb pit, from the pit wall to the cup wall: "
@@ -247,7 +247,7 @@ SOLUTIONS = {
             [[-1.75, -1.75], [1.05, -1.65]],
         ],
     },
-    36: {
+    58: {
         "idea": "the first line's end drops the hanging ball onto the bomb below it: first a ramp from the bracket on the "
                 "column to the peg, so it rolls right and drops by the wall; then a ramp from the right-hand bracket back "
                 "under the bomb shelf to the landing, where the lift, going left, up through the landing and back down, "
