@@ -441,4 +441,25 @@ SOLUTIONS = {
             [[-1.05, 0.6], [1.7, -0.4]],
         ],
     },
+    57: {
+        "idea": "the first line's end drops the hanging ball onto the bomb below it, so first a ramp from the bracket "
+                "to the peg over the bomb; the ball waits at the gate on the chute, which gives time for a ramp from "
+                "the right-hand bracket to the low peg and a lid over the bomb pit, from the pit wall to the cup wall: "
+                "the curtain under the chute stops one long line doing both",
+        "strokes": [
+            [[-2.8, 2.65], [-0.55, 2.05]],
+            [[2.7, -0.25], [1.4, -0.9]],
+            [[-1.75, -1.75], [1.05, -1.65]],
+        ],
+    },
+    58: {
+        "idea": "the first line's end drops the hanging ball onto the bomb below it: first a ramp from the bracket on the "
+                "column to the peg, so it rolls right and drops by the wall; then a ramp from the right-hand bracket back "
+                "under the bomb shelf to the landing, where the lift, going left, up through the landing and back down, "
+                "leaves its ball",
+        "strokes": [
+            [[-0.15, 2.8], [1.45, 2.35]],
+            [[2.7, 0.3], [-0.8, -0.4]],
+        ],
+    },
 }
