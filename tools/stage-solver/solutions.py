@@ -252,11 +252,11 @@ SOLUTIONS = {
         ],
     },
     37: {
-        "idea": "the paddle lifts its ball over and drops it just after the cart has gone by; the cart climbs its "
-                "shaft and comes back down it, so a ramp from the peg over the shaft's wall drops the ball into the "
+        "idea": "the turning paddle tips its ball off just after the cart has gone by; the cart climbs its shaft "
+                "and comes back down it, so a long ramp from the peg over the shaft's wall drops the ball into the "
                 "shaft rather than after the cart",
         "strokes": [
-            [[-1.05, 0.6], [1.7, -0.4]],
+            [[-2.55, 0.85], [1.65, -0.25]],
         ],
     },
 }
