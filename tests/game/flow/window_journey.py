@@ -52,6 +52,8 @@ class Journey:
         self.window = ids[-1]
 
     def events(self):
+        if not self.trace:
+            return []
         try:
             with open(self.trace) as f:
                 return [json.loads(line) for line in f if line.strip()]
