@@ -462,4 +462,14 @@ SOLUTIONS = {
             [[2.7, 0.3], [-0.8, -0.4]],
         ],
     },
+    59: {
+        "idea": "three balls: the first line's end drops the ball in the box onto its bomb, so first a lid across the "
+                "box's ledges (that ball only has to live); the lift, going round its four corners, carries the landing "
+                "ball up, over and down through the dock, which it leaves on; a bridge from the sill to the cup wall "
+                "carries it over the bomb pit to the cup",
+        "strokes": [
+            [[1.4, 2.8], [2.6, 2.8]],
+            [[0.4, -0.02], [1.65, -0.22]],
+        ],
+    },
 }
