@@ -252,4 +252,12 @@ SOLUTIONS = {
             {"points": [[-2.65, 1.4], [-0.75, 0.55]], "start": 270},
         ],
     },
+    37: {
+        "idea": "the elevator lifts its ball and then slides right, which would leave the ball behind: an L drawn "
+                "behind the ball rides the elevator as a backrest, and with nothing in front the ball rolls on onto "
+                "the ledge when the elevator stops at the end of its path",
+        "strokes": [
+            [[-2.35, -0.74], [-2.35, -1.62], [-2.65, -1.62]],
+        ],
+    },
 }
