@@ -252,7 +252,7 @@ SOLUTIONS = {
             {"points": [[-2.65, 1.4], [-0.75, 0.55]], "start": 270},
         ],
     },
-    37: {
+    60: {
         "idea": "the elevator lifts its ball and then slides right, which would leave the ball behind: an L drawn "
                 "behind the ball rides the elevator as a backrest, and with nothing in front the ball rolls on onto "
                 "the ledge when the elevator stops at the end of its path",
