@@ -472,4 +472,12 @@ SOLUTIONS = {
             [[0.4, -0.02], [1.65, -0.22]],
         ],
     },
+    60: {
+        "idea": "the elevator lifts its ball and then slides right, which would leave the ball behind: an L drawn "
+                "behind the ball rides the elevator as a backrest, and with nothing in front the ball rolls on onto "
+                "the ledge when the elevator stops at the end of its path",
+        "strokes": [
+            [[-2.35, -0.74], [-2.35, -1.62], [-2.65, -1.62]],
+        ],
+    },
 }
