@@ -57,9 +57,9 @@ SOLUTIONS = {
         ],
     },
     5: {
-        "idea": "a V drawn under the roof from wall to wall catches both balls as they roll off",
+        "idea": "a hammock from the end of the slope to the post stops the first ball; the second rolls into it",
         "strokes": [
-            [[-2.58, -0.6], [0.0, -2.8], [2.58, -0.6]],
+            [[0.6, 1.45], [1.55, 1.1], [1.9, 0.15], [2.9, 0.65]],
         ],
     },
     6: {
@@ -75,9 +75,9 @@ SOLUTIONS = {
         ],
     },
     8: {
-        "idea": "a hammock from the end of the slope to the post stops the first ball; the second rolls into it",
+        "idea": "a V drawn under the roof from wall to wall catches both balls as they roll off",
         "strokes": [
-            [[0.6, 1.45], [1.55, 1.1], [1.9, 0.15], [2.9, 0.65]],
+            [[-2.58, -0.6], [0.0, -2.8], [2.58, -0.6]],
         ],
     },
     9: {
@@ -262,6 +262,13 @@ SOLUTIONS = {
         ],
     },
     34: {
+        "idea": "a bomb hangs over the ball by the stop: a roof across the two brackets above it takes the bomb and "
+                "rolls it off to the far side, while the other ball rolls down the chute and in under the roof",
+        "strokes": [
+            [[-0.45, 0.5], [1.75, 0.2]],
+        ],
+    },
+    35: {
         "idea": "a ramp from the bracket under the hanging ball to the cradle by the wall: the ball waits in the "
                 "cradle, and the cart, swinging down and up its three-point path and back, brings its ball up "
                 "under it",
@@ -269,36 +276,27 @@ SOLUTIONS = {
             [[-2.3, 1.9], [0.6, 0.9]],
         ],
     },
-    35: {
-        "idea": "the drawbridge over the needle gap goes down and up from the start, and the hanging ball falls when "
-                "the first line ends: a ramp across the spikes to the peg, drawn as the bridge goes down, then a lid "
-                "over the bomb pit, from the home block to the pit wall",
-        "strokes": [
-            {"points": [[-1.55, 2.45], [1.35, 1.95]], "start": 185},
-            [[-1.98, 0.35], [-0.85, 0.3]],
-        ],
-    },
     36: {
-        "idea": "three balls, one safe pair: the bunker ball sits behind a bomb, so the rolling ball, which would fly "
-                "into that bomb, is caught by a long ramp over the peg and sent back across to the ball in the cup",
-        "strokes": [
-            [[-1.15, 1.6], [1.7, -1.3]],
-        ],
-    },
-    37: {
-        "idea": "the bomb hangs where the ramp must go, and the first line's end lets it drop along with the ball over "
-                "the needles: so a plank from the divider's bracket to the peg catches that ball first, and once the bomb has fallen away, "
-                "before the shelf ball arrives, a ramp from the shelf's end down to the plank",
-        "strokes": [
-            [[1.32, -1.2], [2.8, -1.6]],
-            {"points": [[-0.45, 1.45], [2.1, -0.75]], "start": 100},
-        ],
-    },
-    38: {
         "idea": "the pusher shoves its ball up the hill, where gravity would roll it back, and off the crest: "
                 "a bridge from the crest to the far bank carries it on to the other",
         "strokes": [
             [[0.15, 0.55], [1.85, 0.2]],
+        ],
+    },
+    37: {
+        "idea": "a tower of three needle-covered shelves, falling right, left and right: a line laid over the "
+                "needles of each shelf lets the ball roll down to the next, and off the last into the dish",
+        "strokes": [
+            [[-2.75, 3.23], [1.1, 2.42]],
+            [[2.75, 0.83], [-1.1, 0.02]],
+            [[-2.75, -1.59], [0.9, -2.36]],
+        ],
+    },
+    38: {
+        "idea": "the lift carries its ball up, across and then drops away down its four-point path, so the ball "
+                "flies off ahead over the needles; a ramp from above the peg to the cup's wall catches it",
+        "strokes": [
+            [[-0.7, -1.2], [1.5, -1.6]],
         ],
     },
     39: {
@@ -310,20 +308,13 @@ SOLUTIONS = {
         ],
     },
     40: {
-        "idea": "the bomb drops straight onto the ball in the bowl as soon as play starts: a roof from the peg over "
-                "the bowl's high left rim turns it aside, out of the bowl, while the other ball rolls in under it",
+        "idea": "a ramp from the bracket on the wall to the peg rolls the top ball into the paddle wheel's open pocket; "
+                "the wheel turns it up through the slot in the wall and tips it out over the cup",
         "strokes": [
-            [[1.1, 1.9], [-2.2, 0.1]],
+            [[-2.6, 2.4], [-1.15, 0.4]],
         ],
     },
     41: {
-        "idea": "the lift carries its ball up into the needles under the ceiling: a line from the top of the "
-                "shaft's wall up to the peg scrapes the ball off the rising lift onto the shelf, where the other waits",
-        "strokes": [
-            [[-1.3, 1.4], [1.65, 2.75]],
-        ],
-    },
-    42: {
         "idea": "the plow makes one trip: it shoves the bomb along the shelf into the hole, then sinks into the hole "
                 "and stays there as its floor; a ramp from the bracket to the shelf brings the falling ball down "
                 "behind the plow, and it rolls over the filled hole to the other",
@@ -331,20 +322,26 @@ SOLUTIONS = {
             [[-2.8, 2.3], [-1.3, -0.1]],
         ],
     },
-    43: {
-        "idea": "a tower of three needle-covered shelves, falling right, left and right: a line laid over the "
-                "needles of each shelf lets the ball roll down to the next, and off the last into the dish",
+    42: {
+        "idea": "three balls, one safe pair: the bunker ball sits behind a bomb, so the rolling ball, which would fly "
+                "into that bomb, is caught by a long ramp over the peg and sent back across to the ball in the cup",
         "strokes": [
-            [[-2.75, 3.23], [1.1, 2.42]],
-            [[2.75, 0.83], [-1.1, 0.02]],
-            [[-2.75, -1.59], [0.9, -2.36]],
+            [[-1.15, 1.6], [1.7, -1.3]],
+        ],
+    },
+    43: {
+        "idea": "the bomb hangs over the funnel above the cart, so the first line's end drops it on the ball in the "
+                "cart; a short line wedged across the funnel holds the bomb, and the cart goes round its three-point "
+                "loop and lifts its ball into the one sitting between the pegs",
+        "strokes": [
+            [[-2.3, -0.65], [-1.1, -0.65]],
         ],
     },
     44: {
-        "idea": "a bomb hangs over the ball by the stop: a roof across the two brackets above it takes the bomb and "
-                "rolls it off to the far side, while the other ball rolls down the chute and in under the roof",
+        "idea": "the bomb drops straight onto the ball in the bowl as soon as play starts: a roof from the peg over "
+                "the bowl's high left rim turns it aside, out of the bowl, while the other ball rolls in under it",
         "strokes": [
-            [[-0.45, 0.5], [1.75, 0.2]],
+            [[1.1, 1.9], [-2.2, 0.1]],
         ],
     },
     45: {
@@ -355,36 +352,13 @@ SOLUTIONS = {
         ],
     },
     46: {
-        "idea": "the lift carries its ball up, across and then drops away down its four-point path, so the ball "
-                "flies off ahead over the needles; a ramp from above the peg to the cup's wall catches it",
+        "idea": "the lift carries its ball up into the needles under the ceiling: a line from the top of the "
+                "shaft's wall up to the peg scrapes the ball off the rising lift onto the shelf, where the other waits",
         "strokes": [
-            [[-0.7, -1.2], [1.5, -1.6]],
+            [[-1.3, 1.4], [1.65, 2.75]],
         ],
     },
     47: {
-        "idea": "a ramp from the bracket on the wall to the peg rolls the top ball into the paddle wheel's open pocket; "
-                "the wheel turns it up through the slot in the wall and tips it out over the cup",
-        "strokes": [
-            [[-2.6, 2.4], [-1.15, 0.4]],
-        ],
-    },
-    48: {
-        "idea": "two spiked bars chase each other round a four-point loop, across the cup's mouth and back under "
-                "its floor; a ramp from the bracket to the ledge drops the top ball into the cup, so the line ends "
-                "just after a bar has crossed the mouth",
-        "strokes": [
-            {"points": [[-2.75, 2.5], [-1.6, 1.9]], "start": 235},
-        ],
-    },
-    49: {
-        "idea": "a switch plank rocks between pointing at the needles and at the cup under the spiked roof; a line "
-                "laid on the roof's spikes rolls the top ball off its low end onto the switch, so the line ends "
-                "just before the switch turns toward the cup",
-        "strokes": [
-            {"points": [[2.9, 1.4], [0.9, 1.0]], "start": 335},
-        ],
-    },
-    50: {
         "idea": "the rollers over the needle pit are spaced wider than a ball, so it drops between them; a long plank "
                 "laid across them, resting on a roller on each side of the ball, rides the turning rollers and "
                 "carries the ball under the ledge, where it bumps into the ball sitting on the ledge's edge",
@@ -392,15 +366,73 @@ SOLUTIONS = {
             [[-2.4, -0.1], [1.0, -0.1]],
         ],
     },
-    51: {
-        "idea": "the bomb hangs over the funnel above the cart, so the first line's end drops it on the ball in the "
-                "cart; a short line wedged across the funnel holds the bomb, and the cart goes round its three-point "
-                "loop and lifts its ball into the one sitting between the pegs",
+    48: {
+        "idea": "the bomb hangs where the ramp must go, and the first line's end lets it drop along with the ball over "
+                "the needles: so a plank from the divider's bracket to the peg catches that ball first, and once the bomb has fallen away, "
+                "before the shelf ball arrives, a ramp from the shelf's end down to the plank",
         "strokes": [
-            [[-2.3, -0.65], [-1.1, -0.65]],
+            [[1.32, -1.2], [2.8, -1.6]],
+            {"points": [[-0.45, 1.45], [2.1, -0.75]], "start": 100},
+        ],
+    },
+    49: {
+        "idea": "the turning paddle tips its ball off just after the cart has gone by; the cart climbs its shaft "
+                "and comes back down it, so a long ramp from the peg over the shaft's wall drops the ball into the "
+                "shaft rather than after the cart",
+        "strokes": [
+            [[-2.55, 0.85], [1.65, -0.25]],
+        ],
+    },
+    50: {
+        "idea": "two spiked bars chase each other round a four-point loop, across the cup's mouth and back under "
+                "its floor; a ramp from the bracket to the ledge drops the top ball into the cup, so the line ends "
+                "just after a bar has crossed the mouth",
+        "strokes": [
+            {"points": [[-2.75, 2.5], [-1.6, 1.9]], "start": 235},
+        ],
+    },
+    51: {
+        "idea": "the tray tips its left ball off first and its right ball off later: a ramp from the bracket, hooked "
+                "up at its end on the peg, keeps the first ball waiting where the second one lands",
+        "strokes": [
+            [[-2.85, -0.3], [2.55, -1.7], [2.75, -1.2]],
         ],
     },
     52: {
+        "idea": "the first line's end drops the hanging ball onto the bomb below it: first a ramp from the bracket on the "
+                "column to the peg, so it rolls right and drops by the wall; then a ramp from the right-hand bracket back "
+                "under the bomb shelf to the landing, where the lift, going left, up through the landing and back down, "
+                "leaves its ball",
+        "strokes": [
+            [[-0.15, 2.8], [1.45, 2.35]],
+            [[2.7, 0.3], [-0.8, -0.4]],
+        ],
+    },
+    53: {
+        "idea": "a switch plank rocks between pointing at the needles and at the cup under the spiked roof; a line "
+                "laid on the roof's spikes rolls the top ball off its low end onto the switch, so the line ends "
+                "just before the switch turns toward the cup",
+        "strokes": [
+            {"points": [[2.9, 1.4], [0.9, 1.0]], "start": 335},
+        ],
+    },
+    54: {
+        "idea": "the elevator lifts its ball and then slides right, which would leave the ball behind: an L drawn "
+                "behind the ball rides the elevator as a backrest, and with nothing in front the ball rolls on onto "
+                "the ledge when the elevator stops at the end of its path",
+        "strokes": [
+            [[-2.35, -0.74], [-2.35, -1.62], [-2.65, -1.62]],
+        ],
+    },
+    55: {
+        "idea": "the bomb's hatch opens before the ball's, so a ramp drawn first would carry the bomb into the cup: "
+                "a tap sets things going, and the ramp from the bracket to the cup is drawn once the bomb has fallen past",
+        "strokes": [
+            [[-2.3, 2.6]],
+            {"points": [[-1.7, -0.5], [2.0, -1.3]], "start": 200},
+        ],
+    },
+    56: {
         "idea": "three balls under a turning lid: the shelf ball rolls off to the left, so a ramp from the bracket over "
                 "the peg sends it back onto the lid, and the finger is held until the lid leans down toward the bomb: "
                 "the ball lands on its high end and the lid, turning on, tips it into the left cup; let go at once and "
@@ -409,22 +441,7 @@ SOLUTIONS = {
             {"points": [[-2.65, 1.4], [-0.75, 0.55]], "start": 270},
         ],
     },
-    53: {
-        "idea": "the bomb's hatch opens before the ball's, so a ramp drawn first would carry the bomb into the cup: "
-                "a tap sets things going, and the ramp from the bracket to the cup is drawn once the bomb has fallen past",
-        "strokes": [
-            [[-2.3, 2.6]],
-            {"points": [[-1.7, -0.5], [2.0, -1.3]], "start": 200},
-        ],
-    },
-    54: {
-        "idea": "the tray tips its left ball off first and its right ball off later: a ramp from the bracket, hooked "
-                "up at its end on the peg, keeps the first ball waiting where the second one lands",
-        "strokes": [
-            [[-2.85, -0.3], [2.55, -1.7], [2.75, -1.2]],
-        ],
-    },
-    55: {
+    57: {
         "idea": "the sweeper first pushes the bomb off the right end of the shelf, over the cup, and only then comes "
                 "back for its ball: a lid from the high peg over the right wall turns the bomb away, then a ramp "
                 "from the bracket to the cup's wall brings the ball the sweeper pushes off the left end",
@@ -433,15 +450,16 @@ SOLUTIONS = {
             [[-2.7, 0.85], [1.6, -1.0]],
         ],
     },
-    56: {
-        "idea": "the turning paddle tips its ball off just after the cart has gone by; the cart climbs its shaft "
-                "and comes back down it, so a long ramp from the peg over the shaft's wall drops the ball into the "
-                "shaft rather than after the cart",
+    58: {
+        "idea": "the drawbridge over the needle gap goes down and up from the start, and the hanging ball falls when "
+                "the first line ends: a ramp across the spikes to the peg, drawn as the bridge goes down, then a lid "
+                "over the bomb pit, from the home block to the pit wall",
         "strokes": [
-            [[-2.55, 0.85], [1.65, -0.25]],
+            {"points": [[-1.55, 2.45], [1.35, 1.95]], "start": 185},
+            [[-1.98, 0.35], [-0.85, 0.3]],
         ],
     },
-    57: {
+    59: {
         "idea": "the first line's end drops the hanging ball onto the bomb below it, so first a ramp from the bracket "
                 "to the peg over the bomb; the ball waits at the gate on the chute, which gives time for a ramp from "
                 "the right-hand bracket to the low peg and a lid over the bomb pit, from the pit wall to the cup wall: "
@@ -452,17 +470,7 @@ SOLUTIONS = {
             [[-1.75, -1.75], [1.05, -1.65]],
         ],
     },
-    58: {
-        "idea": "the first line's end drops the hanging ball onto the bomb below it: first a ramp from the bracket on the "
-                "column to the peg, so it rolls right and drops by the wall; then a ramp from the right-hand bracket back "
-                "under the bomb shelf to the landing, where the lift, going left, up through the landing and back down, "
-                "leaves its ball",
-        "strokes": [
-            [[-0.15, 2.8], [1.45, 2.35]],
-            [[2.7, 0.3], [-0.8, -0.4]],
-        ],
-    },
-    59: {
+    60: {
         "idea": "three balls: the first line's end drops the ball in the box onto its bomb, so first a lid across the "
                 "box's ledges (that ball only has to live); the lift, going round its four corners, carries the landing "
                 "ball up, over and down through the dock, which it leaves on; a bridge from the sill to the cup wall "
@@ -470,14 +478,6 @@ SOLUTIONS = {
         "strokes": [
             [[1.4, 2.8], [2.6, 2.8]],
             [[0.4, -0.02], [1.65, -0.22]],
-        ],
-    },
-    60: {
-        "idea": "the elevator lifts its ball and then slides right, which would leave the ball behind: an L drawn "
-                "behind the ball rides the elevator as a backrest, and with nothing in front the ball rolls on onto "
-                "the ledge when the elevator stops at the end of its path",
-        "strokes": [
-            [[-2.35, -0.74], [-2.35, -1.62], [-2.65, -1.62]],
         ],
     },
 }
