@@ -359,6 +359,16 @@ SOLUTIONS = {
         ],
     },
     47: {
+        "idea": "the bomb rolls out of its pipe and along the floor into the well, onto the ball waiting there, long "
+                "before the other ball, rolling slowly along its ledge, drops short of the well: first a wall leaning "
+                "on the peg stops the bomb, then, while that ball still rolls, a ramp from the bracket under the "
+                "ledge's end to the well's rim",
+        "strokes": [
+            [[1.1, 1.2], [1.4, -0.5]],
+            [[-2.5, -0.45], [-0.9, -0.6]],
+        ],
+    },
+    48: {
         "idea": "the rollers over the needle pit are spaced wider than a ball, so it drops between them; a long plank "
                 "laid across them, resting on a roller on each side of the ball, rides the turning rollers and "
                 "carries the ball under the ledge, where it bumps into the ball sitting on the ledge's edge",
@@ -366,7 +376,7 @@ SOLUTIONS = {
             [[-2.4, -0.1], [1.0, -0.1]],
         ],
     },
-    48: {
+    49: {
         "idea": "the bomb hangs where the ramp must go, and the first line's end lets it drop along with the ball over "
                 "the needles: so a plank from the divider's bracket to the peg catches that ball first, and once the bomb has fallen away, "
                 "before the shelf ball arrives, a ramp from the shelf's end down to the plank",
@@ -375,7 +385,7 @@ SOLUTIONS = {
             {"points": [[-0.45, 1.45], [2.1, -0.75]], "start": 100},
         ],
     },
-    49: {
+    50: {
         "idea": "the turning paddle tips its ball off just after the cart has gone by; the cart climbs its shaft "
                 "and comes back down it, so a long ramp from the peg over the shaft's wall drops the ball into the "
                 "shaft rather than after the cart",
@@ -383,7 +393,7 @@ SOLUTIONS = {
             [[-2.55, 0.85], [1.65, -0.25]],
         ],
     },
-    50: {
+    51: {
         "idea": "two spiked bars chase each other round a four-point loop, across the cup's mouth and back under "
                 "its floor; a ramp from the bracket to the ledge drops the top ball into the cup, so the line ends "
                 "just after a bar has crossed the mouth",
@@ -391,14 +401,14 @@ SOLUTIONS = {
             {"points": [[-2.75, 2.5], [-1.6, 1.9]], "start": 235},
         ],
     },
-    51: {
+    52: {
         "idea": "the tray tips its left ball off first and its right ball off later: a ramp from the bracket, hooked "
                 "up at its end on the peg, keeps the first ball waiting where the second one lands",
         "strokes": [
             [[-2.85, -0.3], [2.55, -1.7], [2.75, -1.2]],
         ],
     },
-    52: {
+    53: {
         "idea": "the first line's end drops the hanging ball onto the bomb below it: first a ramp from the bracket on the "
                 "column to the peg, so it rolls right and drops by the wall; then a ramp from the right-hand bracket back "
                 "under the bomb shelf to the landing, where the lift, going left, up through the landing and back down, "
@@ -408,7 +418,7 @@ SOLUTIONS = {
             [[2.7, 0.3], [-0.8, -0.4]],
         ],
     },
-    53: {
+    54: {
         "idea": "a switch plank rocks between pointing at the needles and at the cup under the spiked roof; a line "
                 "laid on the roof's spikes rolls the top ball off its low end onto the switch, so the line ends "
                 "just before the switch turns toward the cup",
@@ -416,7 +426,7 @@ SOLUTIONS = {
             {"points": [[2.9, 1.4], [0.9, 1.0]], "start": 335},
         ],
     },
-    54: {
+    55: {
         "idea": "the elevator lifts its ball and then slides right, which would leave the ball behind: an L drawn "
                 "behind the ball rides the elevator as a backrest, and with nothing in front the ball rolls on onto "
                 "the ledge when the elevator stops at the end of its path",
@@ -424,7 +434,7 @@ SOLUTIONS = {
             [[-2.35, -0.74], [-2.35, -1.62], [-2.65, -1.62]],
         ],
     },
-    55: {
+    56: {
         "idea": "the bomb's hatch opens before the ball's, so a ramp drawn first would carry the bomb into the cup: "
                 "a tap sets things going, and the ramp from the bracket to the cup is drawn once the bomb has fallen past",
         "strokes": [
@@ -432,7 +442,7 @@ SOLUTIONS = {
             {"points": [[-1.7, -0.5], [2.0, -1.3]], "start": 200},
         ],
     },
-    56: {
+    57: {
         "idea": "three balls under a turning lid: the shelf ball rolls off to the left, so a ramp from the bracket over "
                 "the peg sends it back onto the lid, and the finger is held until the lid leans down toward the bomb: "
                 "the ball lands on its high end and the lid, turning on, tips it into the left cup; let go at once and "
@@ -441,7 +451,7 @@ SOLUTIONS = {
             {"points": [[-2.65, 1.4], [-0.75, 0.55]], "start": 270},
         ],
     },
-    57: {
+    58: {
         "idea": "the sweeper first pushes the bomb off the right end of the shelf, over the cup, and only then comes "
                 "back for its ball: a lid from the high peg over the right wall turns the bomb away, then a ramp "
                 "from the bracket to the cup's wall brings the ball the sweeper pushes off the left end",
@@ -450,7 +460,7 @@ SOLUTIONS = {
             [[-2.7, 0.85], [1.6, -1.0]],
         ],
     },
-    58: {
+    59: {
         "idea": "the drawbridge over the needle gap goes down and up from the start, and the hanging ball falls when "
                 "the first line ends: a ramp across the spikes to the peg, drawn as the bridge goes down, then a lid "
                 "over the bomb pit, from the home block to the pit wall",
@@ -459,7 +469,7 @@ SOLUTIONS = {
             [[-1.98, 0.35], [-0.85, 0.3]],
         ],
     },
-    59: {
+    60: {
         "idea": "the first line's end drops the hanging ball onto the bomb below it, so first a ramp from the bracket "
                 "to the peg over the bomb; the ball waits at the gate on the chute, which gives time for a ramp from "
                 "the right-hand bracket to the low peg and a lid over the bomb pit, from the pit wall to the cup wall: "
@@ -470,7 +480,7 @@ SOLUTIONS = {
             [[-1.75, -1.75], [1.05, -1.65]],
         ],
     },
-    60: {
+    61: {
         "idea": "three balls: the first line's end drops the ball in the box onto its bomb, so first a lid across the "
                 "box's ledges (that ball only has to live); the lift, going round its four corners, carries the landing "
                 "ball up, over and down through the dock, which it leaves on; a bridge from the sill to the cup wall "
@@ -478,16 +488,6 @@ SOLUTIONS = {
         "strokes": [
             [[1.4, 2.8], [2.6, 2.8]],
             [[0.4, -0.02], [1.65, -0.22]],
-        ],
-    },
-    61: {
-        "idea": "the bomb rolls out of its pipe and along the floor into the well, onto the ball waiting there, long "
-                "before the other ball, rolling slowly along its ledge, drops short of the well: first a wall leaning "
-                "on the peg stops the bomb, then, while that ball still rolls, a ramp from the bracket under the "
-                "ledge's end to the well's rim",
-        "strokes": [
-            [[1.1, 1.2], [1.4, -0.5]],
-            [[-2.5, -0.45], [-0.9, -0.6]],
         ],
     },
 }
