@@ -331,4 +331,13 @@ SOLUTIONS = {
             [[-2.8, 2.3], [-1.3, -0.1]],
         ],
     },
+    43: {
+        "idea": "three spans of the track are missing over spiked pits, one on each floor: three easy bridges, "
+                "the first drawn at leisure, the other two while the ball rolls down to them",
+        "strokes": [
+            [[-0.9, 2.45], [1.0, 2.18]],
+            [[1.1, -0.2], [-0.8, -0.48]],
+            [[-0.8, -2.4], [1.1, -2.7]],
+        ],
+    },
 }
