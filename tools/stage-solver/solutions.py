@@ -340,4 +340,14 @@ SOLUTIONS = {
             [[-0.8, -2.4], [1.1, -2.7]],
         ],
     },
+    44: {
+        "idea": "the bomb rolls out of its pipe and along the floor into the well, onto the ball waiting there, long "
+                "before the other ball, rolling slowly along its ledge, drops short of the well: first a wall leaning "
+                "on the peg stops the bomb, then, while that ball still rolls, a ramp from the bracket under the "
+                "ledge's end to the well's rim",
+        "strokes": [
+            [[1.1, 1.2], [1.4, -0.5]],
+            [[-2.5, -0.45], [-0.9, -0.6]],
+        ],
+    },
 }
