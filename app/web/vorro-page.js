@@ -2,6 +2,9 @@
 // options, keeps the saved-data folder in the browser's IndexedDB (written back promptly after
 // every frame that changed it), and reports frames and progress to the page.
 (function () {
+  // Marks of the start-up's steps, for tools/web/figures.js ("vorro:...", from navigation).
+  function mark(name) { if (performance.mark) performance.mark("vorro:" + name); }
+  mark("script");
   var query = new URLSearchParams(location.search);
   var args = ["--data-dir", "/data", "--assets", "/assets"];
   var note = Module.vorroNote || function (text) { console.warn(text); };
@@ -20,8 +23,18 @@
   if (!query.has("lang")) args.push("--lang", /^ja\b/i.test(navigator.language || "") ? "ja" : "en");
   if (query.get("dev") === "1") args.push("--dev");
   if (query.get("trace") === "console") args.push("--trace", "/dev/stdout");
-  var webgl2 = Module.vorroWebGL2 !== false && query.get("renderer") !== "software";
-  args.push("--renderer", webgl2 ? "window" : "window-software");
+  // The renderer is chosen once WebGL 2 has been probed: just after this script has requested
+  // the program and its data, while they download and compile.
+  var webgl2 = null;
+  function probeWebGL2() {
+    if (webgl2 === null) {
+      mark("probe");
+      webgl2 = query.get("renderer") !== "software" && (!Module.vorroProbeWebGL2 || Module.vorroProbeWebGL2());
+      mark("probed");
+    }
+    return webgl2;
+  }
+  setTimeout(probeWebGL2, 0);
   var size = Module.vorroSize || [540, 960];
   args.push("--size", size[0] + "x" + size[1]);
 
@@ -38,6 +51,11 @@
       console.warn("vorro: ignored ?" + key + " (not an address)");
     }
   });
+
+  // The backgrounds and sounds come as vorro.media, in formats the browser decodes (lossless
+  // WebP, FLAC, Opus: scripts/web-assets). Fetched and decoded while the program downloads and
+  // compiles, and written as the PNG and WAV files the game reads before it starts.
+  var media = loadMedia();
 
   Module.vorroArguments = args;
   Module.print = function (text) { console.log(text); };
@@ -72,6 +90,7 @@
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    mark("prerun");
     Object.keys(environment).forEach(function (name) { ENV[name] = environment[name]; });
     FS.mkdir("/data");
     FS.mount(IDBFS, {}, "/data");
@@ -86,10 +105,19 @@
         return result;
       };
     });
+    addRunDependency("vorro-media");
+    media.then(function (files) {
+      files.forEach(function (file) {
+        FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf("/")));
+        FS.writeFile(file.path, file.bytes);
+      });
+      removeRunDependency("vorro-media");
+    });
     addRunDependency("vorro-saved-data");
     FS.syncfs(true, function (error) {
       if (error) console.warn("vorro: the browser's storage could not be read (" + error + "); starting with no saved data");
       dirty = false;
+      mark("saved-data");
       removeRunDependency("vorro-saved-data");
     });
 
@@ -117,6 +145,8 @@
   });
 
   Module.onRuntimeInitialized = function () {
+    mark("main");
+    args.push("--renderer", probeWebGL2() ? "window" : "window-software");
     if (Module.vorroStarted) Module.vorroStarted();
     Module.callMain(args);
   };
@@ -129,6 +159,146 @@
   ["pointerdown", "touchend", "keydown"].forEach(function (type) {
     window.addEventListener(type, resumeAudio, { capture: true });
   });
+  // vorro.media: a little-endian 32-bit length, a JSON index of byte ranges after it, the media.
+  // Resolves to the files to write ({path, bytes}); a medium that cannot be had is named once
+  // and left out (the game then goes without that picture or sound, as with a missing file).
+  function loadMedia() {
+    return fetch("vorro.media").then(function (response) {
+      if (!response.ok) throw new Error("HTTP " + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      mark("media-fetched");
+      var length = new DataView(buffer).getUint32(0, true);
+      var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+      var base = 4 + length;
+      return Promise.all(index.map(function (entry) {
+        var bytes = buffer.slice(base + entry.start, base + entry.end);
+        var decoded = entry.kind === "image" ? decodeImage(bytes) : decodeSound(bytes, entry);
+        return decoded.then(function (out) {
+          mark("decoded " + entry.path);
+          return { path: entry.path, bytes: out };
+        }, function (error) {
+          console.warn("vorro: " + entry.path + " could not be decoded (" + error + ")");
+          return null;
+        });
+      }));
+    }).then(function (files) {
+      mark("media-decoded");
+      return files.filter(Boolean);
+    }, function (error) {
+      note("The game's pictures and sounds could not be loaded (" + error.message + ").");
+      return [];
+    });
+  }
+
+  // An opaque image, decoded by the browser, as a PNG of the same RGBA pixels (stored, not
+  // deflated: it only lives in memory until the game has read it).
+  function decodeImage(bytes) {
+    return createImageBitmap(new Blob([bytes], { type: "image/webp" }),
+                             { premultiplyAlpha: "none", colorSpaceConversion: "none" }).then(function (bitmap) {
+      var canvas = typeof OffscreenCanvas === "function" ? new OffscreenCanvas(bitmap.width, bitmap.height)
+                                                         : document.createElement("canvas");
+      canvas.width = bitmap.width;
+      canvas.height = bitmap.height;
+      // A canvas kept in memory, not on the GPU: its pixels are read back at once.
+      var context = canvas.getContext("2d", { willReadFrequently: true });
+      context.drawImage(bitmap, 0, 0);
+      return encodePng(bitmap.width, bitmap.height, context.getImageData(0, 0, bitmap.width, bitmap.height).data);
+    });
+  }
+
+  var crcTable = null;
+  function crc32(bytes, from, to) {
+    if (!crcTable) {
+      crcTable = new Int32Array(256);
+      for (var n = 0; n < 256; ++n) {
+        var c = n;
+        for (var k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+        crcTable[n] = c;
+      }
+    }
+    var crc = -1;
+    for (var i = from; i < to; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >>> 8);
+    return (crc ^ -1) >>> 0;
+  }
+
+  function encodePng(width, height, rgba) {
+    var row = width * 4 + 1, raw = row * height;
+    var blocks = Math.max(1, Math.ceil(raw / 65535));
+    var zlib = 2 + raw + blocks * 5 + 4;
+    var out = new Uint8Array(8 + 25 + 12 + zlib + 12);
+    var view = new DataView(out.buffer);
+    out.set([137, 80, 78, 71, 13, 10, 26, 10], 0);
+    var at = 8;
+    function chunk(type, length, fill) {
+      view.setUint32(at, length);
+      for (var i = 0; i < 4; ++i) out[at + 4 + i] = type.charCodeAt(i);
+      fill(at + 8);
+      view.setUint32(at + 8 + length, crc32(out, at + 4, at + 8 + length));
+      at += 12 + length;
+    }
+    chunk("IHDR", 13, function (p) {
+      view.setUint32(p, width);
+      view.setUint32(p + 4, height);
+      out.set([8, 6, 0, 0, 0], p + 8);  // 8 bits, RGBA, deflate, no filter method, no interlace
+    });
+    chunk("IDAT", zlib, function (p) {
+      out[p++] = 0x78;
+      out[p++] = 0x01;
+      var a = 1, b = 0, left = raw, y = 0, x = 0;
+      while (left > 0) {
+        var size = Math.min(65535, left);
+        left -= size;
+        out[p++] = left === 0 ? 1 : 0;
+        view.setUint16(p, size, true);
+        view.setUint16(p + 2, ~size & 0xFFFF, true);
+        p += 4;
+        for (var i = 0; i < size; ++i) {
+          var v = x === 0 ? 0 : rgba[y * width * 4 + x - 1];  // filter type 0 ahead of each row
+          if (++x === row) { x = 0; ++y; }
+          out[p++] = v;
+          a += v;
+          if (a >= 65521) a -= 65521;
+          b += a;
+          if (b >= 65521) b -= 65521;
+        }
+      }
+      view.setUint32(p, ((b << 16) | a) >>> 0);
+    });
+    chunk("IEND", 0, function () {});
+    return out;
+  }
+
+  // A sound decoded by the browser at the source's rate and length, as 16-bit PCM WAV (the
+  // source's own format: a lossless file comes back sample for sample).
+  function decodeSound(bytes, entry) {
+    var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!Offline) return Promise.reject(new Error("no Web Audio"));
+    var context = new Offline(entry.channels, Math.max(1, entry.frames), entry.rate);
+    return new Promise(function (resolve, reject) {
+      context.decodeAudioData(bytes, resolve, reject);
+    }).then(function (buffer) {
+      var channels = Math.min(entry.channels, buffer.numberOfChannels), frames = entry.frames;
+      var out = new Uint8Array(44 + frames * channels * 2);
+      var view = new DataView(out.buffer);
+      var text = function (p, s) { for (var i = 0; i < 4; ++i) out[p + i] = s.charCodeAt(i); };
+      text(0, "RIFF"); view.setUint32(4, 36 + frames * channels * 2, true); text(8, "WAVE");
+      text(12, "fmt "); view.setUint32(16, 16, true); view.setUint16(20, 1, true); view.setUint16(22, channels, true);
+      view.setUint32(24, entry.rate, true); view.setUint32(28, entry.rate * channels * 2, true);
+      view.setUint16(32, channels * 2, true); view.setUint16(34, 16, true);
+      text(36, "data"); view.setUint32(40, frames * channels * 2, true);
+      var data = [];
+      for (var c = 0; c < channels; ++c) data.push(buffer.getChannelData(c));
+      var have = Math.min(frames, buffer.length);
+      for (var f = 0; f < have; ++f)
+        for (c = 0; c < channels; ++c) {
+          var v = Math.round(data[c][f] * 32768);
+          view.setInt16(44 + (f * channels + c) * 2, v > 32767 ? 32767 : v < -32768 ? -32768 : v, true);
+        }
+      return out;
+    });
+  }
+
   // Leaving or hiding the page writes back anything not yet saved.
   window.addEventListener("pagehide", flush);
   document.addEventListener("visibilitychange", function () { if (document.hidden) flush(); });
