@@ -23,18 +23,27 @@
   if (!query.has("lang")) args.push("--lang", /^ja\b/i.test(navigator.language || "") ? "ja" : "en");
   if (query.get("dev") === "1") args.push("--dev");
   if (query.get("trace") === "console") args.push("--trace", "/dev/stdout");
-  // The renderer is chosen once WebGL 2 has been probed: just after this script has requested
-  // the program and its data, while they download and compile.
-  var webgl2 = null;
+  // Workers take what would hold up the page's one thread while the program downloads and
+  // compiles: the WebGL 2 probe (a first context starts the GPU process: a third of a second
+  // and more on a software GPU) in one, and turning the backgrounds into PNG files (a few tens
+  // of milliseconds each) in two others.
+  var webgl2 = query.get("renderer") === "software" ? false : null;
+  var prober = webgl2 === null ? startWorker() : null;
+  var decoders = [startWorker(), startWorker()].filter(Boolean);
+  // The renderer: WebGL 2 where the worker got a context; else the page itself asks, as the
+  // program starts (a browser without WebGL 2 in workers, or without workers).
+  if (prober) {
+    prober.ask({ kind: "probe" }).then(function (answer) { if (answer.gl && webgl2 === null) webgl2 = true; }, function () {});
+    prober.done();
+  }
   function probeWebGL2() {
     if (webgl2 === null) {
       mark("probe");
-      webgl2 = query.get("renderer") !== "software" && (!Module.vorroProbeWebGL2 || Module.vorroProbeWebGL2());
+      webgl2 = !Module.vorroProbeWebGL2 || Module.vorroProbeWebGL2();
       mark("probed");
     }
     return webgl2;
   }
-  setTimeout(probeWebGL2, 0);
   var size = Module.vorroSize || [540, 960];
   args.push("--size", size[0] + "x" + size[1]);
 
@@ -171,9 +180,16 @@
       var length = new DataView(buffer).getUint32(0, true);
       var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
       var base = 4 + length;
+      // The longest to decode first: the music, then the sounds, beside the images in the workers.
+      index.sort(function (a, b) { return (b.kind === "audio") - (a.kind === "audio") || (b.end - b.start) - (a.end - a.start); });
+      var images = 0;
       return Promise.all(index.map(function (entry) {
         var bytes = buffer.slice(base + entry.start, base + entry.end);
-        var decoded = entry.kind === "image" ? decodeImage(bytes) : decodeSound(bytes, entry);
+        var worker = entry.kind === "image" && decoders.length ? decoders[images++ % decoders.length] : null;
+        var decoded = entry.kind !== "image" ? decodeSound(bytes, entry)
+                    : worker ? worker.ask({ kind: "image", bytes: bytes }).then(function (answer) { return answer.png; },
+                                                                              function () { return codecs.decodeImage(bytes); })
+                    : codecs.decodeImage(bytes);
         return decoded.then(function (out) {
           mark("decoded " + entry.path);
           return { path: entry.path, bytes: out };
@@ -184,89 +200,141 @@
       }));
     }).then(function (files) {
       mark("media-decoded");
+      decoders.forEach(function (worker) { worker.done(); });
       return files.filter(Boolean);
     }, function (error) {
+      decoders.forEach(function (worker) { worker.done(); });
       note("The game's pictures and sounds could not be loaded (" + error.message + ").");
       return [];
     });
   }
 
-  // An opaque image, decoded by the browser, as a PNG of the same RGBA pixels (stored, not
-  // deflated: it only lives in memory until the game has read it).
-  function decodeImage(bytes) {
-    return createImageBitmap(new Blob([bytes], { type: "image/webp" }),
-                             { premultiplyAlpha: "none", colorSpaceConversion: "none" }).then(function (bitmap) {
-      var canvas = typeof OffscreenCanvas === "function" ? new OffscreenCanvas(bitmap.width, bitmap.height)
-                                                         : document.createElement("canvas");
-      canvas.width = bitmap.width;
-      canvas.height = bitmap.height;
-      // A canvas kept in memory, not on the GPU: its pixels are read back at once.
-      var context = canvas.getContext("2d", { willReadFrequently: true });
-      context.drawImage(bitmap, 0, 0);
-      return encodePng(bitmap.width, bitmap.height, context.getImageData(0, 0, bitmap.width, bitmap.height).data);
-    });
-  }
-
-  var crcTable = null;
-  function crc32(bytes, from, to) {
-    if (!crcTable) {
-      crcTable = new Int32Array(256);
-      for (var n = 0; n < 256; ++n) {
-        var c = n;
-        for (var k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-        crcTable[n] = c;
-      }
+  // The image codec, self-contained so that the worker runs the same code (as its source text).
+  function mediaCodecs() {
+    // An opaque image, decoded by the browser, as a PNG of the same RGBA pixels (stored, not
+    // deflated: it only lives in memory until the game has read it).
+    function decodeImage(bytes) {
+      return createImageBitmap(new Blob([bytes], { type: "image/webp" }),
+                               { premultiplyAlpha: "none", colorSpaceConversion: "none" }).then(function (bitmap) {
+        var canvas = typeof OffscreenCanvas === "function" ? new OffscreenCanvas(bitmap.width, bitmap.height)
+                                                           : document.createElement("canvas");
+        canvas.width = bitmap.width;
+        canvas.height = bitmap.height;
+        // A canvas kept in memory, not on the GPU: its pixels are read back at once.
+        var context = canvas.getContext("2d", { willReadFrequently: true });
+        context.drawImage(bitmap, 0, 0);
+        return encodePng(bitmap.width, bitmap.height, context.getImageData(0, 0, bitmap.width, bitmap.height).data);
+      });
     }
-    var crc = -1;
-    for (var i = from; i < to; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >>> 8);
-    return (crc ^ -1) >>> 0;
-  }
 
-  function encodePng(width, height, rgba) {
-    var row = width * 4 + 1, raw = row * height;
-    var blocks = Math.max(1, Math.ceil(raw / 65535));
-    var zlib = 2 + raw + blocks * 5 + 4;
-    var out = new Uint8Array(8 + 25 + 12 + zlib + 12);
-    var view = new DataView(out.buffer);
-    out.set([137, 80, 78, 71, 13, 10, 26, 10], 0);
-    var at = 8;
-    function chunk(type, length, fill) {
-      view.setUint32(at, length);
-      for (var i = 0; i < 4; ++i) out[at + 4 + i] = type.charCodeAt(i);
-      fill(at + 8);
-      view.setUint32(at + 8 + length, crc32(out, at + 4, at + 8 + length));
-      at += 12 + length;
-    }
-    chunk("IHDR", 13, function (p) {
-      view.setUint32(p, width);
-      view.setUint32(p + 4, height);
-      out.set([8, 6, 0, 0, 0], p + 8);  // 8 bits, RGBA, deflate, no filter method, no interlace
-    });
-    chunk("IDAT", zlib, function (p) {
-      out[p++] = 0x78;
-      out[p++] = 0x01;
-      var a = 1, b = 0, left = raw, y = 0, x = 0;
-      while (left > 0) {
-        var size = Math.min(65535, left);
-        left -= size;
-        out[p++] = left === 0 ? 1 : 0;
-        view.setUint16(p, size, true);
-        view.setUint16(p + 2, ~size & 0xFFFF, true);
-        p += 4;
-        for (var i = 0; i < size; ++i) {
-          var v = x === 0 ? 0 : rgba[y * width * 4 + x - 1];  // filter type 0 ahead of each row
-          if (++x === row) { x = 0; ++y; }
-          out[p++] = v;
-          a += v;
-          if (a >= 65521) a -= 65521;
-          b += a;
-          if (b >= 65521) b -= 65521;
+    var crcTable = null;
+    function crc32(bytes, from, to) {
+      if (!crcTable) {
+        crcTable = new Int32Array(256);
+        for (var n = 0; n < 256; ++n) {
+          var c = n;
+          for (var k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+          crcTable[n] = c;
         }
       }
-      view.setUint32(p, ((b << 16) | a) >>> 0);
-    });
-    chunk("IEND", 0, function () {});
-    return out;
+      var crc = -1;
+      for (var i = from; i < to; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >>> 8);
+      return (crc ^ -1) >>> 0;
+    }
+
+    function encodePng(width, height, rgba) {
+      var row = width * 4 + 1, raw = row * height;
+      var blocks = Math.max(1, Math.ceil(raw / 65535));
+      var zlib = 2 + raw + blocks * 5 + 4;
+      var out = new Uint8Array(8 + 25 + 12 + zlib + 12);
+      var view = new DataView(out.buffer);
+      out.set([137, 80, 78, 71, 13, 10, 26, 10], 0);
+      var at = 8;
+      function chunk(type, length, fill) {
+        view.setUint32(at, length);
+        for (var i = 0; i < 4; ++i) out[at + 4 + i] = type.charCodeAt(i);
+        fill(at + 8);
+        view.setUint32(at + 8 + length, crc32(out, at + 4, at + 8 + length));
+        at += 12 + length;
+      }
+      chunk("IHDR", 13, function (p) {
+        view.setUint32(p, width);
+        view.setUint32(p + 4, height);
+        out.set([8, 6, 0, 0, 0], p + 8);  // 8 bits, RGBA, deflate, no filter method, no interlace
+      });
+      chunk("IDAT", zlib, function (p) {
+        out[p++] = 0x78;
+        out[p++] = 0x01;
+        var a = 1, b = 0, left = raw, y = 0, x = 0;
+        while (left > 0) {
+          var size = Math.min(65535, left);
+          left -= size;
+          out[p++] = left === 0 ? 1 : 0;
+          view.setUint16(p, size, true);
+          view.setUint16(p + 2, ~size & 0xFFFF, true);
+          p += 4;
+          for (var i = 0; i < size; ++i) {
+            var v = x === 0 ? 0 : rgba[y * width * 4 + x - 1];  // filter type 0 ahead of each row
+            if (++x === row) { x = 0; ++y; }
+            out[p++] = v;
+            a += v;
+            if (a >= 65521) a -= 65521;
+            b += a;
+            if (b >= 65521) b -= 65521;
+          }
+        }
+        view.setUint32(p, ((b << 16) | a) >>> 0);
+      });
+      chunk("IEND", 0, function () {});
+      return out;
+    }
+    return { decodeImage: decodeImage };
+  }
+  var codecs = mediaCodecs();
+
+  function startWorker() {
+    if (typeof Worker !== "function" || typeof OffscreenCanvas !== "function" || !window.Blob || !window.URL) return null;
+    var source = "var codecs = (" + mediaCodecs.toString() + ")();\n" +
+      "onmessage = function (e) {\n" +
+      "  var m = e.data;\n" +
+      "  if (m.kind === 'probe') {\n" +
+      "    var gl = false;\n" +
+      "    try { gl = !!new OffscreenCanvas(1, 1).getContext('webgl2'); } catch (x) { }\n" +
+      "    postMessage({ id: m.id, gl: gl });\n" +
+      "  } else {\n" +
+      "    codecs.decodeImage(m.bytes).then(function (png) { postMessage({ id: m.id, png: png }, [png.buffer]); },\n" +
+      "                                     function (x) { postMessage({ id: m.id, error: String(x) }); });\n" +
+      "  }\n" +
+      "};\n";
+    var url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+    var w;
+    try { w = new Worker(url); } catch (e) { return null; }
+    var waiting = {}, next = 0, finished = false;
+    w.onmessage = function (e) {
+      if (url) { URL.revokeObjectURL(url); url = null; }  // loaded by now
+      var m = e.data, p = waiting[m.id];
+      delete waiting[m.id];
+      if (m.error) p.reject(new Error(m.error)); else p.resolve(m);
+      if (finished && !Object.keys(waiting).length) w.terminate();
+    };
+    w.onerror = function (e) {
+      e.preventDefault();
+      Object.keys(waiting).forEach(function (id) { waiting[id].reject(new Error(e.message || "the worker failed")); });
+      waiting = {};
+    };
+    return {
+      ask: function (message, transfer) {
+        message.id = ++next;
+        return new Promise(function (resolve, reject) {
+          waiting[message.id] = { resolve: resolve, reject: reject };
+          w.postMessage(message, transfer || []);
+        });
+      },
+      done: function () {
+        finished = true;
+        if (!Object.keys(waiting).length) w.terminate();
+      }
+    };
   }
 
   // A sound decoded by the browser at the source's rate and length, as 16-bit PCM WAV (the
