@@ -358,9 +358,21 @@
       var data = [];
       for (var c = 0; c < channels; ++c) data.push(buffer.getChannelData(c));
       var have = Math.min(frames, buffer.length);
+      // Decoders scale 16-bit samples to -1..1 by 1/32768, or (Chromium's) positive ones by
+      // 1/32767: the scale that brings every positive sample back to a whole number is the one
+      // used, so a lossless file comes back exactly. (A lossy one fits neither: 1/32768.)
+      function whole(scale) {
+        for (var c = 0; c < channels; ++c)
+          for (var f = 0; f < have; ++f) {
+            var x = data[c][f] * scale;
+            if (x > 0 && Math.abs(x - Math.round(x)) > 0.01) return false;
+          }
+        return true;
+      }
+      var up = !whole(32768) && whole(32767) ? 32767 : 32768;
       for (var f = 0; f < have; ++f)
         for (c = 0; c < channels; ++c) {
-          var v = Math.round(data[c][f] * 32768);
+          var v = Math.round(data[c][f] * (data[c][f] > 0 ? up : 32768));
           view.setInt16(44 + (f * channels + c) * 2, v > 32767 ? 32767 : v < -32768 ? -32768 : v, true);
         }
       return out;
