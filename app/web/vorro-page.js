@@ -120,6 +120,7 @@
         FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf("/")));
         FS.writeFile(file.path, file.bytes);
       });
+      media = null;  // the file system has its own copies: the decoded ones can go
       removeRunDependency("vorro-media");
     });
     addRunDependency("vorro-saved-data");
