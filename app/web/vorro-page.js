@@ -32,8 +32,14 @@
   var decoders = [startWorker(), startWorker()].filter(Boolean);
   // The renderer: WebGL 2 where the worker got a context; else the page itself asks, as the
   // program starts (a browser without WebGL 2 in workers, or without workers).
+  // The program waits for the worker's answer (up to 5 s) rather than asking at the same time:
+  // two first contexts at once, while the GPU process starts, can cost WebGL its place.
+  var probing = null;
   if (prober) {
-    prober.ask({ kind: "probe" }).then(function (answer) { if (answer.gl && webgl2 === null) webgl2 = true; }, function () {});
+    probing = Promise.race([
+      prober.ask({ kind: "probe" }).then(function (answer) { if (answer.gl && webgl2 === null) webgl2 = true; }, function () {}),
+      new Promise(function (resolve) { setTimeout(resolve, 5000); })
+    ]);
     prober.done();
   }
   function probeWebGL2() {
@@ -114,6 +120,10 @@
         return result;
       };
     });
+    if (probing) {
+      addRunDependency("vorro-webgl2-probe");
+      probing.then(function () { removeRunDependency("vorro-webgl2-probe"); });
+    }
     addRunDependency("vorro-media");
     media.then(function (files) {
       files.forEach(function (file) {
