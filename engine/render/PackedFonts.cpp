@@ -12,13 +12,13 @@ struct PackedFont {
     const char* path;
 };
 
-// What scripts/../app/web packs (see app/CMakeLists.txt); generic names go to the Japanese font,
-// which also covers Latin text, as fontconfig's lang=ja match does on the desktop.
+// What the page packs (see app/CMakeLists.txt): the Japanese font alone, cut down to the
+// characters the page can be asked to draw (scripts/web-assets). Generic names go to it, as
+// fontconfig's lang=ja match does on the desktop; it covers Latin text too.
 constexpr PackedFont kPacked[] = {
     {"ipagothic", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"},
     {"sans-serif", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"},
     {"sans", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"},
-    {"dejavusans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace engine {
 
 // The packed file for a fontconfig-style pattern ("IPAGothic", "sans-serif:lang=ja",
-// "DejaVu Sans"), or empty when none of the packed fonts is that family.
+// "sans"), or empty when none of the packed fonts is that family.
 std::string FindPackedFontFile(const std::string& pattern);
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -55,6 +57,27 @@ bool AskedFor(const char* asked, const char* driver) {
     return false;
 }
 
+// Whether the window's pixels are the frame's with the alpha byte left unused (a browser
+// canvas's surface): then the frame is copied as it is, where SDL's blit would convert each
+// pixel (a sixth of a software frame in the page).
+bool SameLayoutBarAlpha(const SDL_Surface* frame, const SDL_Surface* target) {
+    const SDL_PixelFormat& f = *frame->format;
+    const SDL_PixelFormat& t = *target->format;
+    return f.BytesPerPixel == 4 && t.BytesPerPixel == 4 && t.Amask == 0 && f.Rmask == t.Rmask && f.Gmask == t.Gmask &&
+           f.Bmask == t.Bmask;
+}
+void CopyRows(SDL_Surface* frame, SDL_Surface* target, int rows) {
+    if (SDL_LockSurface(target) != 0) return;
+    size_t bytes = static_cast<size_t>(frame->w) * 4;
+    if (frame->pitch == target->pitch && static_cast<size_t>(frame->pitch) == bytes)
+        std::memcpy(target->pixels, frame->pixels, bytes * static_cast<size_t>(rows));
+    else
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch,
+                        static_cast<const uint8_t*>(frame->pixels) + static_cast<size_t>(y) * frame->pitch, bytes);
+    SDL_UnlockSurface(target);
+}
+
 // The frame drawn on the CPU and copied into SDL's window surface.
 struct SurfaceFrame {
     SurfaceFrame(SDL_Window*, int w, int h) : draw(w, h) {}
@@ -77,7 +100,8 @@ struct SurfaceFrame {
         // Into the part of the window that is really on screen: where a full-screen switch was
         // refused SDL's surface is the display's size while the window kept its own.
         SDL_Rect into{0, 0, std::min(windowW, target->w), std::min(windowH, target->h)};
-        if (into.w == frame->w && into.h == frame->h) SDL_BlitSurface(frame, nullptr, target, &into);
+        if (into.w == frame->w && into.h == frame->h && SameLayoutBarAlpha(frame, target)) CopyRows(frame, target, into.h);
+        else if (into.w == frame->w && into.h == frame->h) SDL_BlitSurface(frame, nullptr, target, &into);
         else SDL_BlitScaled(frame, nullptr, target, &into);
         SDL_UpdateWindowSurface(window);
     }
