@@ -1,7 +1,9 @@
-// The parts of a web request that do not depend on how it travels (libcurl on the desktop, the
-// browser's fetch in a page): building it, its headers, sending it to a queue, aborting it and
-// handing its ending to the caller.
+// The parts of a web request and its queue that do not depend on how it travels (libcurl on the
+// desktop, the browser's fetch in a page): building it, its headers, sending it to a queue,
+// aborting it and handing its ending to the caller in send order.
 #include "engine/net/WebRequest.h"
+
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -98,6 +100,29 @@ void WebRequest::InvokeCompletion() {
     auto completion = std::move(completion_);
     completion_ = nullptr;
     if (completion) completion(*this);
+}
+
+void WebRequestQueue::MarkFinished(WebRequest& request) {
+    requests_.emplace(request.sequence_, &request);
+    request.queue_ = this;
+    finished_.push_back(request.sequence_);
+}
+
+void WebRequestQueue::CallBackFinished() {
+    // Callbacks may send, abort or destroy requests, so each is looked up again just before
+    // its turn; requests that end during these callbacks are called back at the next poll.
+    std::vector<uint64_t> ready;
+    ready.swap(finished_);
+    std::sort(ready.begin(), ready.end());
+    ready.erase(std::unique(ready.begin(), ready.end()), ready.end());
+    for (uint64_t sequence : ready) {
+        auto it = requests_.find(sequence);
+        if (it == requests_.end()) continue;
+        WebRequest* request = it->second;
+        requests_.erase(it);
+        request->queue_ = nullptr;
+        request->InvokeCompletion();
+    }
 }
 
 }  // namespace engine

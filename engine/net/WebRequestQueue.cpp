@@ -49,12 +49,6 @@ void WebRequestQueue::Forget(WebRequest& request) {
     request.queue_ = nullptr;
 }
 
-void WebRequestQueue::MarkFinished(WebRequest& request) {
-    requests_.emplace(request.sequence_, &request);
-    request.queue_ = this;
-    finished_.push_back(request.sequence_);
-}
-
 void WebRequestQueue::Refuse(WebRequest& request, const std::string& error) {
     request.ReleaseTransfer();
     request.Complete(WebRequest::Result::ConnectionError, error);
@@ -115,19 +109,7 @@ void WebRequestQueue::Poll() {
         }
     }
 
-    // Callbacks may send, abort or destroy requests, so each is looked up again just before
-    // its turn; requests that end during these callbacks are called back at the next poll.
-    std::vector<uint64_t> ready;
-    ready.swap(finished_);
-    std::sort(ready.begin(), ready.end());
-    for (uint64_t sequence : ready) {
-        auto it = requests_.find(sequence);
-        if (it == requests_.end()) continue;
-        WebRequest* request = it->second;
-        requests_.erase(it);
-        request->queue_ = nullptr;
-        request->InvokeCompletion();
-    }
+    CallBackFinished();
 }
 
 }  // namespace engine

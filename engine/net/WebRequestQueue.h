@@ -53,6 +53,8 @@ private:
     void Add(WebRequest& request);
     void Forget(WebRequest& request);
     void MarkFinished(WebRequest& request);
+    // Hands the finished requests to their callbacks, in send order.
+    void CallBackFinished();
 #if !defined(__EMSCRIPTEN__)
     void StartWaiting();
     void Refuse(WebRequest& request, const std::string& error);

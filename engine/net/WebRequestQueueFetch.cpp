@@ -32,12 +32,6 @@ void WebRequestQueue::Forget(WebRequest& request) {
     request.queue_ = nullptr;
 }
 
-void WebRequestQueue::MarkFinished(WebRequest& request) {
-    requests_.emplace(request.sequence_, &request);
-    request.queue_ = this;
-    finished_.push_back(request.sequence_);
-}
-
 void WebRequestQueue::Poll() {
     for (auto& [sequence, request] : requests_) {
         auto* transfer = request->transfer_.get();
@@ -47,18 +41,7 @@ void WebRequestQueue::Poll() {
             finished_.push_back(sequence);
         }
     }
-    std::vector<uint64_t> ready;
-    ready.swap(finished_);
-    std::sort(ready.begin(), ready.end());
-    ready.erase(std::unique(ready.begin(), ready.end()), ready.end());
-    for (uint64_t sequence : ready) {
-        auto it = requests_.find(sequence);
-        if (it == requests_.end()) continue;
-        WebRequest* request = it->second;
-        requests_.erase(it);
-        request->queue_ = nullptr;
-        request->InvokeCompletion();
-    }
+    CallBackFinished();
 }
 
 }  // namespace engine
